@@ -1,0 +1,17 @@
+#!/usr/bin/env bash
+# The test command: sets up the machine, builds, and runs every test under Wine and Xvfb.
+set -euo pipefail
+root="$(cd "$(dirname "$0")/.." && pwd)"
+bash "$root/tools/build.sh"
+build="${QLN_BUILD_DIR:-$root/build}"
+export WINEPREFIX="${WINEPREFIX:-$HOME/.wine-qln}"
+export WINEDLLOVERRIDES="mscoree,mshtml="
+export WINEDEBUG="${WINEDEBUG:--all}"
+# One display and one Wine server for the whole run.
+xvfb-run -a -s "-screen 0 1600x1200x24" bash -c '
+  wineserver -p 60 >/dev/null 2>&1 || true
+  wineboot >/dev/null 2>&1 || true
+  ctest --test-dir "$0" --output-on-failure -j 4 "${@}"
+  rc=$?
+  wineserver -k >/dev/null 2>&1 || true
+  exit $rc' "$build" "$@"
