@@ -1,0 +1,226 @@
+// Scripts queued through the exports, load ends of every frame, load-error
+// pages, and cookie deletion.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <atomic>
+#include <thread>
+
+#include "engine_environment.h"
+#include "include/test/cef_test_probe.h"
+#include "test_pages.h"
+#include "test_support.h"
+
+namespace qln_test {
+namespace {
+
+bool Contains(const std::vector<std::string>& list, const std::string& item) {
+  return std::find(list.begin(), list.end(), item) != list.end();
+}
+
+std::vector<std::string> FrameUrls(const HostBrowser& browser) {
+  return cef_probe::FrameUrls(browser.window());
+}
+
+std::string ErrorPage(const std::string& url, const std::string& error,
+                      int code) {
+  return "<html><body bgcolor=\"white\"><h2>Failed to load URL " + url +
+         " with error " + error + " (" + std::to_string(code) +
+         ").</h2></body></html>";
+}
+
+void ExecuteScript(HWND window, const std::string& script) {
+  Api().execute_javascript(window, script.data(),
+                           static_cast<uint32_t>(script.size()));
+}
+
+TEST(Script, RunsInTheMainFrameAfterTheCallbackThatQueuedIt) {
+  Pages().Route("/child", "<html><body>child</body></html>");
+  Pages().Route("/with-child",
+                "<html><body><iframe src=\"/child\"></iframe></body></html>");
+  const std::string main_url = Pages().Url("/with-child");
+  HostBrowser browser(main_url);
+  const std::string script =
+      "window.marker = 'set'; cefQuery({request: 'ran in ' + location.href});";
+  std::atomic<int> ran_during_callback{-1};
+  browser.on_load_end_hook = [&] {
+    if (ran_during_callback != -1)
+      return;  // Only from the first load end.
+    const size_t before = cef_probe::ScriptsExecuted().size();
+    ExecuteScript(browser.window(), script);
+    ran_during_callback = cef_probe::ScriptsExecuted().size() != before;
+  };
+  ASSERT_TRUE(OpenBrowser(&browser));
+  ASSERT_TRUE(browser.WaitQueries(1));
+  EXPECT_EQ(ran_during_callback.load(), 0);
+  EXPECT_EQ(browser.queries(), std::vector<std::string>{"ran in " + main_url});
+  EXPECT_EQ(cef_probe::Eval(browser.window(), 0, "String(window.marker)", 5000),
+            "set");
+  EXPECT_EQ(cef_probe::Eval(browser.window(), 1, "String(window.marker)", 5000),
+            "undefined");
+  ASSERT_TRUE(CloseBrowser(&browser));
+  EXPECT_TRUE(WaitForBaselineObjects());
+}
+
+TEST(Script, QueuedAfterDestroyIsDropped) {
+  HostBrowser browser(Pages().Url("/plain"));
+  ASSERT_TRUE(OpenBrowser(&browser));
+  ASSERT_TRUE(browser.WaitLoadEnds(1));
+  const std::string late = "cefQuery({request: 'late script'});";
+  ASSERT_TRUE(Api().browser_destroy(browser.window()));
+  ExecuteScript(browser.window(), late);
+  ASSERT_TRUE(browser.WaitClosed());
+  PumpFor(300);
+  EXPECT_FALSE(Contains(cef_probe::ScriptsExecuted(), late));
+  EXPECT_TRUE(browser.queries().empty());
+  EXPECT_TRUE(WaitForBaselineObjects());
+}
+
+TEST(LoadEnd, EveryFrameLoadReachesTheHostWhateverItsStatus) {
+  Pages().Route("/frame-ok", "<html><body>ok</body></html>");
+  Pages().Route("/two-frames",
+                "<html><body><iframe src=\"/frame-ok\"></iframe>"
+                "<iframe src=\"/frame-missing\"></iframe></body></html>");
+  HostBrowser browser(Pages().Url("/two-frames"));
+  ASSERT_TRUE(OpenBrowser(&browser));
+  ASSERT_TRUE(browser.WaitLoadEnds(3));
+  PumpFor(500);
+  EXPECT_EQ(browser.count(CallbackEvent::kLoadEnd), 3);
+  for (const CallbackEvent& event : browser.events(CallbackEvent::kLoadEnd)) {
+    EXPECT_TRUE(event.on_ui_thread);
+    EXPECT_EQ(event.user_data, &browser);
+  }
+  ASSERT_TRUE(CloseBrowser(&browser));
+  EXPECT_TRUE(WaitForBaselineObjects());
+}
+
+constexpr char kUnknownHost[] = "http://qln-no-such-host.invalid/page";
+
+TEST(LoadError, MainFrameShowsTheErrorPageAndItsLoadEndReachesTheHost) {
+  HostBrowser browser(kUnknownHost);
+  ASSERT_TRUE(OpenBrowser(&browser));
+  ASSERT_TRUE(PumpUntil([&] {
+    auto urls = FrameUrls(browser);
+    return !urls.empty() && urls[0].compare(0, 5, "data:") == 0;
+  }));
+  EXPECT_EQ(DecodeErrorPageUrl(FrameUrls(browser)[0]),
+            ErrorPage(kUnknownHost, "ERR_NAME_NOT_RESOLVED", -105));
+  // The error page's own load ends like any other.
+  const int before = browser.count(CallbackEvent::kLoadEnd);
+  EXPECT_TRUE(PumpUntil([&] {
+    return browser.count(CallbackEvent::kLoadEnd) >= std::max(before, 1);
+  }));
+  ASSERT_TRUE(CloseBrowser(&browser));
+  EXPECT_TRUE(WaitForBaselineObjects());
+}
+
+TEST(LoadError, FailedSubFrameShowsTheErrorPageOnlyThere) {
+  Pages().Route("/bad-child", std::string("<html><body><iframe src=\"") +
+                                  kUnknownHost + "\"></iframe></body></html>");
+  const std::string main_url = Pages().Url("/bad-child");
+  HostBrowser browser(main_url);
+  ASSERT_TRUE(OpenBrowser(&browser));
+  ASSERT_TRUE(PumpUntil([&] {
+    auto urls = FrameUrls(browser);
+    return urls.size() >= 2 && urls[1].compare(0, 5, "data:") == 0;
+  }));
+  const auto urls = FrameUrls(browser);
+  EXPECT_EQ(urls[0], main_url);
+  EXPECT_EQ(DecodeErrorPageUrl(urls[1]),
+            ErrorPage(kUnknownHost, "ERR_NAME_NOT_RESOLVED", -105));
+  ASSERT_TRUE(CloseBrowser(&browser));
+  EXPECT_TRUE(WaitForBaselineObjects());
+}
+
+// Accepts connections and never answers, so a navigation there stays
+// pending until something replaces it.
+class SilentServer {
+ public:
+  SilentServer() {
+    WSADATA data;
+    WSAStartup(MAKEWORD(2, 2), &data);
+    listener_ = socket(AF_INET, SOCK_STREAM, IPPROTO_TCP);
+    sockaddr_in address = {};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    bind(listener_, reinterpret_cast<sockaddr*>(&address), sizeof(address));
+    listen(listener_, 8);
+    int length = sizeof(address);
+    getsockname(listener_, reinterpret_cast<sockaddr*>(&address), &length);
+    port_ = ntohs(address.sin_port);
+  }
+  ~SilentServer() {
+    closesocket(listener_);
+    WSACleanup();
+  }
+  std::string Url() const {
+    return "http://127.0.0.1:" + std::to_string(port_) + "/never";
+  }
+
+ private:
+  SOCKET listener_ = INVALID_SOCKET;
+  int port_ = 0;
+};
+
+TEST(LoadError, AbortedLoadShowsNoErrorPage) {
+  SilentServer silent;
+  Pages().Route("/replaced", "<html><body>replacement</body></html>");
+  const std::string replacement = Pages().Url("/replaced");
+  Pages().Route("/abort", "<html><body><script>location.href = '" +
+                              silent.Url() +
+                              "'; setTimeout(function() { location.href = '" +
+                              replacement + "'; }, 500);</script></body></html>");
+  HostBrowser browser(Pages().Url("/abort"));
+  ASSERT_TRUE(OpenBrowser(&browser));
+  bool saw_error_page = false;
+  EXPECT_TRUE(PumpUntil([&] {
+    auto urls = FrameUrls(browser);
+    saw_error_page |= !urls.empty() && urls[0].compare(0, 5, "data:") == 0;
+    return !urls.empty() && urls[0] == replacement;
+  }));
+  PumpFor(500);
+  const auto urls = FrameUrls(browser);
+  ASSERT_FALSE(urls.empty());
+  EXPECT_EQ(urls[0], replacement);
+  EXPECT_FALSE(saw_error_page);
+  ASSERT_TRUE(CloseBrowser(&browser));
+  EXPECT_TRUE(WaitForBaselineObjects());
+}
+
+TEST(LoadError, ScriptInTheFailedAddressIsShownAsTextAndSendsNoQuery) {
+  const std::string url =
+      "http://qln-no-such-host.invalid/<script>cefQuery({request: "
+      "'injected'});</script>";
+  HostBrowser browser(url);
+  ASSERT_TRUE(OpenBrowser(&browser));
+  ASSERT_TRUE(PumpUntil([&] {
+    auto urls = FrameUrls(browser);
+    return !urls.empty() && urls[0].compare(0, 5, "data:") == 0;
+  }));
+  EXPECT_TRUE(browser.WaitLoadEnds(1));
+  PumpFor(500);
+  const std::string page = DecodeErrorPageUrl(FrameUrls(browser)[0]);
+  EXPECT_EQ(page.find("<script"), std::string::npos) << page;
+  EXPECT_NE(page.find("cefQuery"), std::string::npos) << page;
+  EXPECT_TRUE(browser.queries().empty());
+  ASSERT_TRUE(CloseBrowser(&browser));
+  EXPECT_TRUE(WaitForBaselineObjects());
+}
+
+TEST(Cookies, DeleteAllCookiesEmptiesTheJar) {
+  HttpServer::Response response;
+  response.body = "<html><body>cookie</body></html>";
+  response.headers = {"Set-Cookie: qln_session=abc; Path=/"};
+  Pages().Route("/set-cookie", response);
+  HostBrowser browser(Pages().Url("/set-cookie"));
+  ASSERT_TRUE(OpenBrowser(&browser));
+  ASSERT_TRUE(PumpUntil([] { return !cef_probe::Cookies().empty(); }));
+  ASSERT_TRUE(CloseBrowser(&browser));
+  // No browser is needed for the deletion.
+  EXPECT_TRUE(Api().delete_all_cookies());
+  EXPECT_TRUE(PumpUntil([] { return cef_probe::Cookies().empty(); }));
+  EXPECT_TRUE(WaitForBaselineObjects());
+}
+
+}  // namespace
+}  // namespace qln_test
