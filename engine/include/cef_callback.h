@@ -1,0 +1,17 @@
+#ifndef CEF_INCLUDE_CEF_CALLBACK_H_
+#define CEF_INCLUDE_CEF_CALLBACK_H_
+
+#include "include/cef_base.h"
+
+class CefCallback : public virtual CefBaseRefCounted {
+ public:
+  virtual void Continue() = 0;
+  virtual void Cancel() = 0;
+};
+
+class CefCompletionCallback : public virtual CefBaseRefCounted {
+ public:
+  virtual void OnComplete() = 0;
+};
+
+#endif  // CEF_INCLUDE_CEF_CALLBACK_H_
