@@ -1,0 +1,62 @@
+// The process-wide library object: the registry of browsers and the work
+// that the browser exports queue for the engine's UI thread.
+#ifndef QLN_LIBRARY_QLN_CEF_LIB_H_
+#define QLN_LIBRARY_QLN_CEF_LIB_H_
+
+#include <windows.h>
+
+#include <string>
+#include <unordered_map>
+#include <utility>
+
+#include "browser_callbacks.h"
+#include "include/base/cef_bind.h"
+#include "include/cef_base.h"
+#include "include/cef_browser.h"
+#include "include/wrapper/cef_closure_task.h"
+
+namespace qln {
+
+class qln_cef_lib : public CefBaseRefCounted {
+ public:
+  qln_cef_lib();
+
+  qln_cef_lib(const qln_cef_lib&) = delete;
+  qln_cef_lib& operator=(const qln_cef_lib&) = delete;
+
+  // Run only by posted tasks, on the engine's UI thread.
+  void CreateBrowser(HWND parent,
+                     std::string url,
+                     RECT rect,
+                     BrowserCallbacks callbacks);
+  void DestroyBrowser(HWND browser_window);
+  void RunJavaScript(HWND browser_window, std::string script);
+  void DeleteAllCookies();
+
+ private:
+  ~qln_cef_lib() override;
+
+  // Keyed by the browser's own window handle; touched only on the UI thread.
+  std::unordered_map<HWND, CefRefPtr<CefBrowser>> browsers_;
+
+  IMPLEMENT_REFCOUNTING(qln_cef_lib);
+};
+
+// Created on first use and kept until the library is unloaded. The caller
+// gets no reference of its own.
+qln_cef_lib* GetLibrary();
+
+// Binds `operation` with a reference to the library object and the
+// arguments (moved in), and posts it to the UI thread. True when the engine
+// took the task; a refused task is destroyed at once.
+template <typename Operation, typename... Args>
+bool PostToLibrary(Operation operation, Args&&... args) {
+  CefRefPtr<qln_cef_lib> library(GetLibrary());
+  return CefPostTask(TID_UI,
+                     base::BindOnce(operation, std::move(library),
+                                    std::forward<Args>(args)...));
+}
+
+}  // namespace qln
+
+#endif  // QLN_LIBRARY_QLN_CEF_LIB_H_
