@@ -1,0 +1,42 @@
+#include "cef_app_render_adapter.h"
+
+CefAppRenderAdapter::CefAppRenderAdapter() = default;
+
+CefAppRenderAdapter::~CefAppRenderAdapter() = default;
+
+CefRefPtr<CefRenderProcessHandler>
+CefAppRenderAdapter::GetRenderProcessHandler() {
+  return this;
+}
+
+void CefAppRenderAdapter::OnWebKitInitialized() {
+  // The default configuration: qln_cef's browser side uses it too, and each
+  // half only knows messages named after its own configuration.
+  CefMessageRouterConfig config;
+  message_router_ = CefMessageRouterRendererSide::Create(config);
+}
+
+void CefAppRenderAdapter::OnContextCreated(CefRefPtr<CefBrowser> browser,
+                                           CefRefPtr<CefFrame> frame,
+                                           CefRefPtr<CefV8Context> context) {
+  if (message_router_)
+    message_router_->OnContextCreated(browser, frame, context);
+}
+
+void CefAppRenderAdapter::OnContextReleased(CefRefPtr<CefBrowser> browser,
+                                            CefRefPtr<CefFrame> frame,
+                                            CefRefPtr<CefV8Context> context) {
+  if (message_router_)
+    message_router_->OnContextReleased(browser, frame, context);
+}
+
+bool CefAppRenderAdapter::OnProcessMessageReceived(
+    CefRefPtr<CefBrowser> browser,
+    CefRefPtr<CefFrame> frame,
+    CefProcessId source_process,
+    CefRefPtr<CefProcessMessage> message) {
+  if (!message_router_)
+    return false;
+  return message_router_->OnProcessMessageReceived(browser, frame,
+                                                   source_process, message);
+}
