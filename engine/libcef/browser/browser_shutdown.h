@@ -1,0 +1,13 @@
+// CefShutdown's part for the browsers: destroy the windows of those that
+// remain, which ends their renderers.
+#ifndef CEF_LIBCEF_BROWSER_BROWSER_SHUTDOWN_H_
+#define CEF_LIBCEF_BROWSER_BROWSER_SHUTDOWN_H_
+
+namespace cef_engine {
+
+// Registers the hook once per engine start. UI thread.
+void EnsureBrowserShutdownHook();
+
+}  // namespace cef_engine
+
+#endif  // CEF_LIBCEF_BROWSER_BROWSER_SHUTDOWN_H_
