@@ -147,8 +147,9 @@ TEST_P(RecordSize, CallbacksFollowTheSizeRule) {
   }
   EXPECT_FALSE(IsWindow(window));
   EXPECT_EQ(browser.count(CallbackEvent::kClosed), c.closed_called ? 1 : 0);
-  if (!c.load_end_called)
+  if (!c.load_end_called) {
     EXPECT_EQ(browser.count(CallbackEvent::kLoadEnd), 0);
+  }
   EXPECT_EQ(HostBrowser::trap_calls(), traps);
   ExpectAllOnUiThread(browser);
   EXPECT_TRUE(WaitForBaselineObjects());
