@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <mutex>
 #include <thread>
 
 #include "engine_environment.h"
@@ -98,18 +99,27 @@ constexpr char kUnknownHost[] = "http://qln-no-such-host.invalid/page";
 
 TEST(LoadError, MainFrameShowsTheErrorPageAndItsLoadEndReachesTheHost) {
   HostBrowser browser(kUnknownHost);
-  ASSERT_TRUE(OpenBrowser(&browser));
-  ASSERT_TRUE(PumpUntil([&] {
+  // What the main frame showed at each load end (read on the UI thread).
+  std::mutex mutex;
+  std::vector<std::string> shown_at_load_end;
+  browser.on_load_end_hook = [&] {
     auto urls = FrameUrls(browser);
-    return !urls.empty() && urls[0].compare(0, 5, "data:") == 0;
-  }));
-  EXPECT_EQ(DecodeErrorPageUrl(FrameUrls(browser)[0]),
-            ErrorPage(kUnknownHost, "ERR_NAME_NOT_RESOLVED", -105));
-  // The error page's own load ends like any other.
-  const int before = browser.count(CallbackEvent::kLoadEnd);
-  EXPECT_TRUE(PumpUntil([&] {
-    return browser.count(CallbackEvent::kLoadEnd) >= std::max(before, 1);
-  }));
+    std::lock_guard<std::mutex> lock(mutex);
+    shown_at_load_end.push_back(urls.empty() ? "" : urls[0]);
+  };
+  ASSERT_TRUE(OpenBrowser(&browser));
+  ASSERT_TRUE(browser.WaitLoadEnds(1));
+  PumpFor(500);
+  std::vector<std::string> shown;
+  {
+    std::lock_guard<std::mutex> lock(mutex);
+    shown = shown_at_load_end;
+  }
+  // The failed load itself ends in no load end; the error page's load does.
+  ASSERT_EQ(shown.size(), 1u);
+  EXPECT_EQ(DecodeErrorPageUrl(shown[0]),
+            ErrorPage(kUnknownHost, "ERR_NAME_NOT_RESOLVED", -105))
+      << shown[0];
   ASSERT_TRUE(CloseBrowser(&browser));
   EXPECT_TRUE(WaitForBaselineObjects());
 }
