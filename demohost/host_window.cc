@@ -114,10 +114,10 @@ HWND CreateHostWindow(HINSTANCE instance) {
   window_class.lpszClassName = kHostWindowClass;
   RegisterClassW(&window_class);
 
-  HWND window = CreateWindowExW(
-      0, kHostWindowClass, kHostWindowTitle, WS_OVERLAPPEDWINDOW,
-      CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, nullptr,
-      nullptr, instance, nullptr);
+  HWND window = CreateWindowExW(0, kHostWindowClass, kHostWindowTitle,
+                                WS_OVERLAPPEDWINDOW, CW_USEDEFAULT,
+                                CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT,
+                                nullptr, nullptr, instance, nullptr);
   if (!window)
     return nullptr;
   CreateHiddenButton(window, L"resize", 10, kResizeCommand);

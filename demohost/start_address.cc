@@ -45,7 +45,8 @@ std::string WideToUtf8(const wchar_t* text) {
     return out;
   for (const wchar_t* unit = text; *unit; ++unit) {
     const char32_t first = static_cast<char16_t>(*unit);
-    if (IsLeadSurrogate(first) && IsTrailSurrogate(static_cast<char16_t>(unit[1]))) {
+    if (IsLeadSurrogate(first) &&
+        IsTrailSurrogate(static_cast<char16_t>(unit[1]))) {
       const char32_t second = static_cast<char16_t>(*++unit);
       AppendUtf8(0x10000 + ((first - 0xD800) << 10) + (second - 0xDC00), &out);
     } else if (IsLeadSurrogate(first) || IsTrailSurrogate(first)) {

@@ -32,7 +32,8 @@ const KindCase kKindCases[] = {
 TEST(ProcessKindTest, OnlyTypeRendererMakesARenderer) {
   for (const KindCase& test : kKindCases) {
     SCOPED_TRACE(test.command_line ? test.command_line : L"(null)");
-    EXPECT_EQ(test.expected, DetectProcessKindFromCommandLine(test.command_line));
+    EXPECT_EQ(test.expected,
+              DetectProcessKindFromCommandLine(test.command_line));
   }
 }
 

@@ -10,7 +10,8 @@
 //       (a visible or hidden top-level window of the debuggee)
 //   wait-prop <parent> <name utf16hex> <value> <timeout_ms> -> "window <hwnd>"
 //       (a descendant of <parent> whose window property <name> is <value>)
-//   children <hwnd>  -> "child <hwnd> <id> <visible 0|1> <class hex> <text hex>"
+//   children <hwnd>  -> "child <hwnd> <id> <visible 0|1> <class hex> <text
+//   hex>"
 //                       per direct child, then "end"
 //   rect <hwnd>      -> "rect <x> <y> <width> <height>" in the parent's client
 //                       coordinates (screen coordinates for a top-level window)
@@ -72,8 +73,9 @@ std::wstring WideFromHex(const std::string& hex) {
   const std::string bytes = FromHex(hex);
   std::wstring out(bytes.size() / 2, L'\0');
   for (size_t i = 0; i < out.size(); ++i) {
-    out[i] = static_cast<wchar_t>(static_cast<unsigned char>(bytes[2 * i]) |
-                                  (static_cast<unsigned char>(bytes[2 * i + 1]) << 8));
+    out[i] = static_cast<wchar_t>(
+        static_cast<unsigned char>(bytes[2 * i]) |
+        (static_cast<unsigned char>(bytes[2 * i + 1]) << 8));
   }
   return out;
 }
@@ -228,8 +230,8 @@ class Debuggee {
     const size_t unit = info.fUnicode ? 2 : 1;
     std::string bytes(info.nDebugStringLength * unit, '\0');
     SIZE_T read = 0;
-    ReadProcessMemory(process_, info.lpDebugStringData, &bytes[0],
-                      bytes.size(), &read);
+    ReadProcessMemory(process_, info.lpDebugStringData, &bytes[0], bytes.size(),
+                      &read);
     bytes.resize(read);
     if (info.fUnicode) {
       std::wstring wide(bytes.size() / 2, L'\0');
@@ -344,14 +346,15 @@ void RunCommand(Debuggee& debuggee,
         std::stoi(words[2])));
   } else if (command == "wait-prop" && words.size() == 5) {
     const HWND parent = ParseHandle(words[1]);
-    PropSearch search = {WideFromHex(words[2]),
-                         reinterpret_cast<HANDLE>(
-                             static_cast<INT_PTR>(std::stol(words[3]))),
-                         nullptr};
+    PropSearch search = {
+        WideFromHex(words[2]),
+        reinterpret_cast<HANDLE>(static_cast<INT_PTR>(std::stol(words[3]))),
+        nullptr};
     WriteWindowOrTimeout(PollForWindow(
         [&] {
           search.found = nullptr;
-          EnumChildWindows(parent, MatchProp, reinterpret_cast<LPARAM>(&search));
+          EnumChildWindows(parent, MatchProp,
+                           reinterpret_cast<LPARAM>(&search));
           return search.found;
         },
         std::stoi(words[4])));
@@ -384,10 +387,10 @@ void RunCommand(Debuggee& debuggee,
   } else if (command == "text" && words.size() == 2) {
     WriteLine("text " + HexUtf8(WindowText(ParseHandle(words[1]))));
   } else if (command == "post" && words.size() == 5) {
-    const BOOL posted = PostMessageW(
-        ParseHandle(words[1]), static_cast<UINT>(std::stoul(words[2])),
-        static_cast<WPARAM>(std::stoul(words[3])),
-        static_cast<LPARAM>(std::stol(words[4])));
+    const BOOL posted = PostMessageW(ParseHandle(words[1]),
+                                     static_cast<UINT>(std::stoul(words[2])),
+                                     static_cast<WPARAM>(std::stoul(words[3])),
+                                     static_cast<LPARAM>(std::stol(words[4])));
     WriteLine(posted ? "posted 1" : "posted 0");
   } else if (command == "wait-exit" && words.size() == 2) {
     DWORD exit_code = 0;
