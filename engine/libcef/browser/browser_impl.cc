@@ -1,3 +1,4 @@
+#include "libcef/common/log.h"
 #include "libcef/browser/browser_impl.h"
 
 #include <algorithm>
@@ -5,6 +6,7 @@
 #include "libcef/browser/browser_registry.h"
 #include "libcef/browser/browser_window.h"
 #include "libcef/browser/url_text.h"
+#include "libcef/common/utf_convert.h"
 
 namespace cef_engine {
 
@@ -34,7 +36,7 @@ CefRefPtr<BrowserImpl> BrowserImpl::Create(const CefWindowInfo& window_info,
       window_info.bounds.x, window_info.bounds.y, window_info.bounds.width,
       window_info.bounds.height, window_info.parent_window, window_info.menu);
   if (!browser->window_) {
-    BrowserLog(LOGSEVERITY_ERROR, "Browser window creation failed, error " +
+    EngineLog(LOGSEVERITY_ERROR, "Browser window creation failed, error " +
                                       std::to_string(GetLastError()));
     browser->RemoveFrame(main_frame->id());
     browser->client_ = nullptr;

@@ -12,7 +12,8 @@
 #include <string>
 #include <vector>
 
-#include "libcef/browser/engine_glue.h"
+#include "libcef/browser/ui_thread.h"
+#include "libcef/core/context.h"
 #include "libcef/browser/frame_impl.h"
 #include "libcef/browser/url_fetch.h"
 #include "include/cef_browser.h"
@@ -119,7 +120,7 @@ class BrowserImpl : public CefBrowser, public CefBrowserHost {
   std::map<int64, CefRefPtr<FrameImpl>> frames_;
   int64 main_frame_id_ = -1;
 
-  std::unique_ptr<RendererProcess> renderer_;
+  std::shared_ptr<SubprocessHost> renderer_;
   bool renderer_gone_ = false;
   bool renderer_killed_ = false;
 

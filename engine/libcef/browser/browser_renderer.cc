@@ -1,4 +1,5 @@
 // A browser's renderer process: starting it, what it reports, and its end.
+#include "libcef/common/log.h"
 #include "libcef/browser/browser_impl.h"
 #include "libcef/browser/browser_registry.h"
 #include "libcef/browser/eval_requests.h"
@@ -22,7 +23,8 @@ void BrowserImpl::StartRenderer() {
   // Deliveries find the browser by id: messages already queued for the UI
   // thread may arrive after the browser has gone.
   int browser_id = id_;
-  renderer_ = RendererProcess::Launch(
+  renderer_ = LaunchSubprocess(
+      "renderer",
       [browser_id](IpcMessage message) {
         if (CefRefPtr<BrowserImpl> browser = FindBrowser(browser_id))
           browser->OnRendererMessage(message);
@@ -32,7 +34,7 @@ void BrowserImpl::StartRenderer() {
           browser->OnRendererClosed();
       });
   if (!renderer_ || !renderer_->Send(IpcMessage{"browser-created", {id_}})) {
-    BrowserLog(LOGSEVERITY_ERROR,
+    EngineLog(LOGSEVERITY_ERROR,
                "Renderer for browser " + std::to_string(id_) +
                    " could not be started");
     renderer_gone_ = true;
@@ -66,7 +68,7 @@ void BrowserImpl::OnRendererMessage(const IpcMessage& message) {
     // is logged here so that the UI thread never blocks in a modal box.
     std::string text = IpcString(message.args, 2);
     RecordAlert(text);
-    BrowserLog(LOGSEVERITY_INFO, "alert: " + text);
+    EngineLog(LOGSEVERITY_INFO, "alert: " + text);
   } else if (name == "navigate") {
     LoadUrlInFrame(IpcInt64(message.args, 1), IpcString(message.args, 2));
   } else if (name == "eval-result") {
@@ -92,7 +94,7 @@ void BrowserImpl::OnConsoleFromRenderer(const IpcMessage& message) {
   std::string source = IpcString(message.args, 4);
   int line = IpcInt(message.args, 5);
   RecordConsoleMessage(text);
-  BrowserLog(LOGSEVERITY_INFO, "CONSOLE(" + std::to_string(line) + ") \"" +
+  EngineLog(LOGSEVERITY_INFO, "CONSOLE(" + std::to_string(line) + ") \"" +
                                    text + "\", source: " + source);
   if (CefRefPtr<CefDisplayHandler> handler = DisplayHandler())
     handler->OnConsoleMessage(this, level, text, source, line);
@@ -108,7 +110,7 @@ void BrowserImpl::OnRendererClosed() {
     status = TS_PROCESS_WAS_KILLED;
   else if (IsCrashExitCode(exit_code))
     status = TS_PROCESS_CRASHED;
-  BrowserLog(LOGSEVERITY_WARNING,
+  EngineLog(LOGSEVERITY_WARNING,
              "Renderer of browser " + std::to_string(id_) +
                  " ended, exit code " + std::to_string(exit_code));
   ReportRendererTerminated(status);

@@ -4,7 +4,7 @@
 
 #include "libcef/browser/browser_impl.h"
 #include "libcef/browser/browser_registry.h"
-#include "libcef/browser/engine_glue.h"
+#include "libcef/core/context.h"
 #include "libcef/browser/ui_wait.h"
 
 namespace cef_engine {

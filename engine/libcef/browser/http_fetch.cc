@@ -8,10 +8,11 @@
 #include <string>
 #include <vector>
 
-#include "libcef/browser/engine_glue.h"
+#include "libcef/core/cookie_jar.h"
 #include "libcef/browser/net_errors.h"
 #include "libcef/browser/url_fetch.h"
 #include "libcef/browser/url_text.h"
+#include "libcef/common/utf_convert.h"
 
 namespace cef_engine {
 
@@ -124,7 +125,9 @@ Response FetchOnce(HINTERNET session, const std::string& url) {
                    sizeof(disable));
 
   std::wstring headers;
-  std::string cookies = CookieHeaderForUrl(url);
+  std::string host_name = WideToUtf8(host);
+  std::string cookie_path = WideToUtf8(std::wstring(parts.lpszUrlPath, parts.dwUrlPathLength));
+  std::string cookies = CookieJar::Get().CookieHeaderFor(host_name, cookie_path.empty() ? "/" : cookie_path);
   if (!cookies.empty())
     headers = L"Cookie: " + Utf8ToWide(cookies) + L"\r\n";
   if (!WinHttpSendRequest(request.get(),
@@ -145,7 +148,7 @@ Response FetchOnce(HINTERNET session, const std::string& url) {
                       WINHTTP_NO_HEADER_INDEX);
   response.status = static_cast<int>(status);
   for (const std::string& set_cookie : SetCookieHeaders(request.get()))
-    StoreCookieFromUrl(url, set_cookie);
+    CookieJar::Get().SetFromHeader(host_name, set_cookie);
   std::wstring content_type =
       QueryHeader(request.get(), WINHTTP_QUERY_CONTENT_TYPE, nullptr);
   response.mime_type = WideToUtf8(content_type.substr(0, content_type.find(L';')));

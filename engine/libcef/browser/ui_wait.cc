@@ -2,7 +2,7 @@
 
 #include <memory>
 
-#include "libcef/browser/engine_glue.h"
+#include "libcef/browser/ui_thread.h"
 
 namespace cef_engine {
 

@@ -6,6 +6,7 @@
 
 #include "libcef/browser/net_errors.h"
 #include "libcef/browser/url_text.h"
+#include "libcef/common/utf_convert.h"
 
 namespace cef_engine {
 

@@ -1,7 +1,5 @@
 #include "libcef/browser/url_text.h"
 
-#include <windows.h>
-
 namespace cef_engine {
 
 namespace {
@@ -89,29 +87,6 @@ bool DecodeBase64(const std::string& text, std::string* bytes) {
     }
   }
   return true;
-}
-
-std::wstring Utf8ToWide(const std::string& utf8) {
-  if (utf8.empty())
-    return std::wstring();
-  int size = MultiByteToWideChar(CP_UTF8, 0, utf8.data(),
-                                 static_cast<int>(utf8.size()), nullptr, 0);
-  std::wstring wide(static_cast<size_t>(size), L'\0');
-  MultiByteToWideChar(CP_UTF8, 0, utf8.data(), static_cast<int>(utf8.size()),
-                      &wide[0], size);
-  return wide;
-}
-
-std::string WideToUtf8(const std::wstring& wide) {
-  if (wide.empty())
-    return std::string();
-  int size = WideCharToMultiByte(CP_UTF8, 0, wide.data(),
-                                 static_cast<int>(wide.size()), nullptr, 0,
-                                 nullptr, nullptr);
-  std::string utf8(static_cast<size_t>(size), '\0');
-  WideCharToMultiByte(CP_UTF8, 0, wide.data(), static_cast<int>(wide.size()),
-                      &utf8[0], size, nullptr, nullptr);
-  return utf8;
 }
 
 }  // namespace cef_engine

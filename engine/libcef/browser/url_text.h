@@ -15,9 +15,6 @@ std::string PercentDecode(const std::string& text);
 // Standard or URL-safe Base64, whitespace ignored; false on bad input.
 bool DecodeBase64(const std::string& text, std::string* bytes);
 
-std::wstring Utf8ToWide(const std::string& utf8);
-std::string WideToUtf8(const std::wstring& wide);
-
 }  // namespace cef_engine
 
 #endif  // CEF_LIBCEF_BROWSER_URL_TEXT_H_

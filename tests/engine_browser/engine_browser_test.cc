@@ -1,0 +1,374 @@
+// The stand-in engine's browsers seen from a client: loads and their events,
+// load errors, cancelled and replaced navigations, the close paths, renderer
+// ends, cookies over http, and shut-down.
+#include <winsock2.h>
+#include <windows.h>
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <fstream>
+
+#include "include/cef_app.h"
+#include "include/test/cef_test_probe.h"
+#include "recording_client.h"
+#include "test_support.h"
+
+namespace {
+
+constexpr int kWaitMs = 20000;
+bool engine_stopped = false;
+
+class EngineEnvironment : public ::testing::Environment {
+ public:
+  void SetUp() override {
+    CefSettings settings;
+    settings.no_sandbox = 1;
+    settings.multi_threaded_message_loop = 1;
+    CefString(&settings.browser_subprocess_path) =
+        qln_test::OutputFile(L"pagehost.exe");
+    ASSERT_TRUE(CefInitialize(CefMainArgs(GetModuleHandleW(nullptr)), settings,
+                              nullptr, nullptr));
+  }
+  void TearDown() override {
+    if (!engine_stopped)
+      CefShutdown();
+  }
+};
+
+const auto* const engine_environment =
+    ::testing::AddGlobalTestEnvironment(new EngineEnvironment());
+
+std::string DataUrl(const std::string& html) {
+  return "data:text/html," + html;
+}
+
+// A top-level window whose WM_CLOSE messages are counted before the default
+// handling destroys it.
+std::atomic<int> wm_close_count{0};
+LRESULT CALLBACK CountingWindowProc(HWND window, UINT message, WPARAM wparam,
+                                    LPARAM lparam) {
+  if (message == WM_CLOSE)
+    ++wm_close_count;
+  return DefWindowProcW(window, message, wparam, lparam);
+}
+
+// A loopback port that accepts connections and never answers.
+class SilentServer {
+ public:
+  SilentServer() {
+    WSADATA data;
+    WSAStartup(MAKEWORD(2, 2), &data);
+    socket_ = socket(AF_INET, SOCK_STREAM, IPPROTO_TCP);
+    sockaddr_in address = {};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    bind(socket_, reinterpret_cast<sockaddr*>(&address), sizeof(address));
+    listen(socket_, 8);
+    int size = sizeof(address);
+    getsockname(socket_, reinterpret_cast<sockaddr*>(&address), &size);
+    port_ = ntohs(address.sin_port);
+  }
+  ~SilentServer() { closesocket(socket_); }
+  std::string Url() const {
+    return "http://127.0.0.1:" + std::to_string(port_) + "/silent";
+  }
+
+ private:
+  SOCKET socket_;
+  int port_ = 0;
+};
+
+// A loopback port with nothing listening.
+int ClosedPort() {
+  SilentServer server;  // Closed again when this returns.
+  std::string url = server.Url();
+  size_t colon = url.rfind(':');
+  return std::stoi(url.substr(colon + 1));
+}
+
+class EngineBrowserTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    parent_ = qln_test::CreateTestWindow(L"engine browser test",
+                                         CountingWindowProc);
+    wm_close_count = 0;
+    client_ = new RecordingClient();
+  }
+
+  void TearDown() override {
+    if (IsWindow(parent_))
+      DestroyWindow(parent_);
+    qln_test::PumpUntil([this] { return client_->HasEvent("before-close") ||
+                                        !client_->HasEvent("created"); },
+                        kWaitMs);
+  }
+
+  // Creates the browser as a child of parent_ and waits for it.
+  HWND Open(const std::string& url) {
+    CefWindowInfo info;
+    info.SetAsChild(parent_, CefRect(0, 0, 400, 300));
+    EXPECT_TRUE(CefBrowserHost::CreateBrowser(info, client_.get(), url,
+                                              CefBrowserSettings(), nullptr,
+                                              nullptr));
+    EXPECT_TRUE(qln_test::PumpUntil([this] { return client_->window(); },
+                                    kWaitMs));
+    return client_->window();
+  }
+
+  bool WaitForEvent(const std::string& prefix) {
+    return qln_test::PumpUntil(
+        [&] { return client_->FindEvent(prefix) >= 0; }, kWaitMs);
+  }
+
+  void Load(const std::string& url) {
+    client_->browser()->GetMainFrame()->LoadURL(url);
+  }
+
+  static std::wstring WindowText(HWND window) {
+    wchar_t text[256] = {};
+    GetWindowTextW(window, text, 256);
+    return text;
+  }
+
+  HWND parent_ = nullptr;
+  CefRefPtr<RecordingClient> client_;
+};
+
+TEST_F(EngineBrowserTest, WindowIsMadeAsTheWindowInfoSays) {
+  CefWindowInfo info;
+  info.SetAsChild(parent_, CefRect(10, 20, 300, 200));
+  info.ex_style = WS_EX_CONTROLPARENT;
+  ASSERT_TRUE(CefBrowserHost::CreateBrowser(info, client_.get(), "",
+                                            CefBrowserSettings(), nullptr,
+                                            nullptr));
+  ASSERT_TRUE(qln_test::PumpUntil([this] { return client_->window(); }));
+  HWND window = client_->window();
+
+  EXPECT_EQ(parent_, GetParent(window));
+  EXPECT_EQ(info.style, static_cast<DWORD>(GetWindowLongW(window, GWL_STYLE)));
+  EXPECT_TRUE(GetWindowLongW(window, GWL_EXSTYLE) & WS_EX_CONTROLPARENT);
+  wchar_t class_name[64] = {};
+  GetClassNameW(window, class_name, 64);
+  EXPECT_STREQ(L"CefBrowserWindow", class_name);
+  RECT rect;
+  GetWindowRect(window, &rect);
+  MapWindowPoints(HWND_DESKTOP, parent_, reinterpret_cast<POINT*>(&rect), 2);
+  EXPECT_EQ(10, rect.left);
+  EXPECT_EQ(20, rect.top);
+  EXPECT_EQ(300, rect.right - rect.left);
+  EXPECT_EQ(200, rect.bottom - rect.top);
+  EXPECT_EQ(1, cef_probe::LiveBrowsers());
+}
+
+TEST_F(EngineBrowserTest, SubframesEndBeforeTheirParent) {
+  qln_test::HttpServer server;
+  server.Route("/top",
+               "<html><head><title>Top page</title></head><body>Top text"
+               "<iframe src=\"/a\"></iframe><iframe src=\"/b\"></iframe>"
+               "</body></html>");
+  server.Route("/a", "<html><body>Frame A</body></html>");
+  server.Route("/b", "<html><body>Frame B</body></html>");
+  HWND window = Open(server.Url("/top"));
+  ASSERT_TRUE(WaitForEvent("loaded"));
+
+  std::vector<std::string> ends;
+  for (const std::string& event : client_->Events()) {
+    if (event.compare(0, 4, "end ") == 0)
+      ends.push_back(event);
+  }
+  ASSERT_EQ(3u, ends.size());
+  EXPECT_NE(ends[0], ends[1]);
+  for (int i = 0; i < 2; ++i) {
+    EXPECT_TRUE(ends[i] == "end " + server.Url("/a") + " 200" ||
+                ends[i] == "end " + server.Url("/b") + " 200")
+        << ends[i];
+  }
+  EXPECT_EQ("end " + server.Url("/top") + " 200", ends[2]);
+  EXPECT_EQ(0, client_->FindEvent("loading"));
+  EXPECT_EQ(static_cast<int>(client_->Events().size()) - 1,
+            client_->FindEvent("loaded"));
+
+  EXPECT_EQ((std::vector<std::string>{server.Url("/top"), server.Url("/a"),
+                                      server.Url("/b")}),
+            cef_probe::FrameUrls(window));
+  EXPECT_EQ(L"Top page", WindowText(window));
+  EXPECT_TRUE(client_->HasEvent("title Top page"));
+  EXPECT_EQ(reinterpret_cast<HANDLE>(1), GetPropW(window, L"qln-loaded"));
+  EXPECT_EQ("Top page", cef_probe::Eval(window, 0, "document.title", 10000));
+}
+
+TEST_F(EngineBrowserTest, LoadsEndOrFailWithChromiumErrors) {
+  std::wstring dir = qln_test::MakeTempDir(L"engine_browser");
+  std::ofstream(dir + L"\\page.html") << "<title>From file</title>File body";
+  std::string file_url =
+      "file:///" + qln_test::ToUtf8(dir) + "/page.html";
+  std::string closed_url =
+      "http://127.0.0.1:" + std::to_string(ClosedPort()) + "/";
+  struct Case {
+    std::string url;
+    std::string outcome;        // The load's last event.
+    std::wstring window_title;  // After a successful load.
+  } cases[] = {
+      {"data:text/html;base64,PHRpdGxlPkJhc2U2NDwvdGl0bGU+Qm9keQ==", "end 200",
+       L"Base64"},
+      {"data:text/html,%3Ctitle%3EPercent%20title%3C/title%3Ex", "end 200",
+       L"Percent title"},
+      {file_url, "end 200", L"From file"},
+      {"file:///Z:/nonexistent-dir/missing.html", "error -6 ERR_FILE_NOT_FOUND",
+       L""},
+      {"http://nonexistent.invalid/", "error -105 ERR_NAME_NOT_RESOLVED", L""},
+      {closed_url, "error -102 ERR_CONNECTION_REFUSED", L""},
+      {"qlnbogus:thing", "error -302 ERR_UNKNOWN_URL_SCHEME", L""},
+  };
+  HWND window = Open("about:blank");
+  ASSERT_TRUE(WaitForEvent("loaded"));
+  for (const Case& test : cases) {
+    SCOPED_TRACE(test.url);
+    size_t verb_end = test.outcome.find(' ');
+    std::string expected = test.outcome.substr(0, verb_end) + " " + test.url +
+                           test.outcome.substr(verb_end);
+    Load(test.url);
+    ASSERT_TRUE(WaitForEvent(expected)) << client_->Events().back();
+    EXPECT_EQ(1, client_->CountEvents("end " + test.url) +
+                     client_->CountEvents("error " + test.url));
+    if (!test.window_title.empty())
+      EXPECT_EQ(test.window_title, WindowText(window));
+  }
+  qln_test::RemoveTree(dir);
+}
+
+TEST_F(EngineBrowserTest, NavigationsCanBeCancelledOrReplaced) {
+  SilentServer silent;
+  client_->set_cancel_text("cancel-me");
+  std::string cancelled = DataUrl("<title>cancel-me</title>");
+  std::string replacing = DataUrl("<title>Replacing</title>");
+  HWND window = Open("about:blank");
+  ASSERT_TRUE(WaitForEvent("loaded"));
+
+  // OnBeforeBrowse returning true: the load never starts.
+  Load(cancelled);
+  Load(silent.Url());
+  ASSERT_TRUE(WaitForEvent("browse " + silent.Url()));
+  EXPECT_EQ(-1, client_->FindEvent("end " + cancelled));
+  EXPECT_EQ(-1, client_->FindEvent("error " + cancelled));
+
+  // A load still waiting for its document is aborted by the next one.
+  Load(replacing);
+  ASSERT_TRUE(WaitForEvent("end " + replacing));
+  int aborted = client_->FindEvent("error " + silent.Url() + " -3 ERR_ABORTED");
+  EXPECT_GE(aborted, 0);
+  EXPECT_LT(aborted, client_->FindEvent("end " + replacing));
+  EXPECT_EQ(-1, client_->FindEvent("end " + silent.Url()));
+  EXPECT_EQ(L"Replacing", WindowText(window));
+  EXPECT_EQ(std::vector<std::string>{replacing}, cef_probe::FrameUrls(window));
+}
+
+TEST_F(EngineBrowserTest, EveryCloseReachesOnBeforeClose) {
+  enum How { kDoCloseFalse, kDoCloseTrue, kForce, kDestroyParent };
+  struct Case {
+    const char* name;
+    How how;
+    int parent_wm_close;
+  } cases[] = {
+      {"DoClose false", kDoCloseFalse, 1},
+      {"DoClose true", kDoCloseTrue, 0},
+      {"forced", kForce, 0},
+      {"parent destroyed", kDestroyParent, 0},
+  };
+  for (const Case& test : cases) {
+    SCOPED_TRACE(test.name);
+    if (!IsWindow(parent_))
+      parent_ = qln_test::CreateTestWindow(L"engine browser test",
+                                           CountingWindowProc);
+    wm_close_count = 0;
+    client_ = new RecordingClient();
+    client_->set_destroy_in_do_close(test.how == kDoCloseTrue);
+    size_t processes_before = cef_probe::Subprocesses().size();
+    HWND window = Open(DataUrl("<title>Closing</title>"));
+    ASSERT_TRUE(WaitForEvent("loaded"));
+    std::vector<cef_probe::Subprocess> processes = cef_probe::Subprocesses();
+    ASSERT_EQ(processes_before + 1, processes.size());
+    unsigned long renderer_pid = processes.back().pid;
+
+    if (test.how == kDestroyParent)
+      DestroyWindow(parent_);
+    else
+      client_->browser()->GetHost()->CloseBrowser(test.how == kForce);
+    ASSERT_TRUE(WaitForEvent("before-close"));
+
+    EXPECT_FALSE(IsWindow(window));
+    EXPECT_EQ(test.parent_wm_close, wm_close_count.load());
+    bool asked = test.how == kDoCloseFalse || test.how == kDoCloseTrue;
+    EXPECT_EQ(asked, client_->HasEvent("do-close"));
+    EXPECT_EQ(asked && test.how == kDoCloseTrue, IsWindow(parent_) != FALSE);
+    EXPECT_EQ(nullptr, client_->browser());
+    EXPECT_EQ(0, cef_probe::LiveBrowsers());
+    EXPECT_TRUE(qln_test::PumpUntil([renderer_pid] {
+      for (const cef_probe::Subprocess& process : cef_probe::Subprocesses()) {
+        if (process.pid == renderer_pid)
+          return !process.running;
+      }
+      return false;
+    }));
+    EXPECT_EQ(-1, client_->FindEvent("terminated"));
+  }
+}
+
+TEST_F(EngineBrowserTest, KilledRendererIsReported) {
+  HWND window = Open(DataUrl("<title>Doomed</title>"));
+  ASSERT_TRUE(WaitForEvent("loaded"));
+  ASSERT_TRUE(cef_probe::KillRenderer(window));
+  ASSERT_TRUE(WaitForEvent("terminated"));
+  EXPECT_TRUE(client_->HasEvent("terminated " +
+                                std::to_string(TS_PROCESS_WAS_KILLED)));
+  // The browser lives on without its renderer.
+  Load(DataUrl("<title>After</title>"));
+  ASSERT_TRUE(WaitForEvent("end data:text/html,<title>After</title>"));
+  EXPECT_EQ(L"After", WindowText(window));
+}
+
+TEST_F(EngineBrowserTest, HttpCarriesCookiesBetweenLoads) {
+  qln_test::HttpServer server;
+  qln_test::HttpServer::Response set_cookie;
+  set_cookie.body = "<title>Set</title>";
+  set_cookie.headers = {"Set-Cookie: qln_session=abc123; Path=/"};
+  server.Route("/set", set_cookie);
+  server.Route("/check", "<title>Check</title>");
+  server.Route("/missing-page-is-404", qln_test::HttpServer::Response{404});
+
+  Open(server.Url("/set"));
+  ASSERT_TRUE(WaitForEvent("end " + server.Url("/set") + " 200"));
+  Load(server.Url("/check"));
+  ASSERT_TRUE(WaitForEvent("end " + server.Url("/check") + " 200"));
+  Load(server.Url("/nothing-here"));
+  ASSERT_TRUE(WaitForEvent("end " + server.Url("/nothing-here") + " 404"));
+
+  std::vector<qln_test::HttpServer::Request> requests = server.requests();
+  ASSERT_EQ(3u, requests.size());
+  EXPECT_EQ(0u, requests[0].headers.count("cookie"));
+  EXPECT_EQ("qln_session=abc123", requests[1].headers["cookie"]);
+}
+
+// Last: stops the engine for good.
+TEST(EngineShutdownTest, ShutdownEndsBrowsersAndProcesses) {
+  HWND parent = qln_test::CreateTestWindow();
+  CefRefPtr<RecordingClient> client = new RecordingClient();
+  CefWindowInfo info;
+  info.SetAsChild(parent, CefRect(0, 0, 200, 100));
+  ASSERT_TRUE(CefBrowserHost::CreateBrowser(
+      info, client.get(), DataUrl("<title>Left open</title>"),
+      CefBrowserSettings(), nullptr, nullptr));
+  ASSERT_TRUE(qln_test::PumpUntil(
+      [&] { return client->FindEvent("loaded") >= 0; }, kWaitMs));
+
+  CefShutdown();
+  engine_stopped = true;
+  EXPECT_TRUE(client->HasEvent("before-close"));
+  EXPECT_EQ(0, cef_probe::LiveBrowsers());
+  for (const cef_probe::Subprocess& process : cef_probe::Subprocesses())
+    EXPECT_FALSE(process.running) << process.type << " " << process.pid;
+  DestroyWindow(parent);
+}
+
+}  // namespace
