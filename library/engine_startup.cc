@@ -54,7 +54,8 @@ void FillEngineSettings(const qln_cef_init_params& params,
   CefString(&settings.browser_subprocess_path) =
       module_directory + kSubprocessFile;
 
-  const std::string log_file = CopyText(params.log_file, params.log_file_length);
+  const std::string log_file =
+      CopyText(params.log_file, params.log_file_length);
   if (log_file.empty())
     settings.log_severity = LOGSEVERITY_DISABLE;
   else

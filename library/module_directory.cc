@@ -26,8 +26,8 @@ std::string Utf16ToUtf8(const wchar_t* path) {
   const int wide_length = static_cast<int>(std::wcslen(path));
   if (wide_length == 0)
     return std::string();
-  const int length = WideCharToMultiByte(CP_UTF8, 0, path, wide_length,
-                                         nullptr, 0, nullptr, nullptr);
+  const int length = WideCharToMultiByte(CP_UTF8, 0, path, wide_length, nullptr,
+                                         0, nullptr, nullptr);
   std::string utf8(static_cast<size_t>(length), '\0');
   WideCharToMultiByte(CP_UTF8, 0, path, wide_length, &utf8[0], length, nullptr,
                       nullptr);

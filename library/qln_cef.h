@@ -54,12 +54,12 @@ typedef unsigned char qln_cef_bool;
 
 /* Host callbacks; `user_data` is the browser record's, handed back as is. */
 typedef void(QLN_CEF_CALL* qln_cef_on_created_callback)(HWND browser_window,
-                                                         void* user_data);
+                                                        void* user_data);
 /* `request` is UTF-8, NUL-terminated, and valid only during the call. */
 typedef void(QLN_CEF_CALL* qln_cef_on_query_callback)(const char* request,
-                                                       void* user_data);
+                                                      void* user_data);
 typedef void(QLN_CEF_CALL* qln_cef_on_closed_callback)(HWND browser_window,
-                                                        void* user_data);
+                                                       void* user_data);
 typedef void(QLN_CEF_CALL* qln_cef_on_load_end_callback)(void* user_data);
 
 /* Start-up record. Version 1: the first 32 bytes. */
@@ -107,10 +107,8 @@ QLN_CEF_STATIC_ASSERT(sizeof(void*) == 4, "qln_cef is 32-bit x86 only");
 
 QLN_CEF_STATIC_ASSERT(sizeof(qln_cef_init_params) == 36, "init params size");
 QLN_CEF_STATIC_ASSERT(offsetof(qln_cef_init_params, size) == 0, "size");
-QLN_CEF_STATIC_ASSERT(offsetof(qln_cef_init_params, instance) == 4,
-                      "instance");
-QLN_CEF_STATIC_ASSERT(offsetof(qln_cef_init_params, log_file) == 8,
-                      "log_file");
+QLN_CEF_STATIC_ASSERT(offsetof(qln_cef_init_params, instance) == 4, "instance");
+QLN_CEF_STATIC_ASSERT(offsetof(qln_cef_init_params, log_file) == 8, "log_file");
 QLN_CEF_STATIC_ASSERT(offsetof(qln_cef_init_params, log_file_length) == 12,
                       "log_file_length");
 QLN_CEF_STATIC_ASSERT(offsetof(qln_cef_init_params, cache_path) == 16,
@@ -132,8 +130,7 @@ QLN_CEF_STATIC_ASSERT(offsetof(qln_cef_browser_params, parent) == 4, "parent");
 QLN_CEF_STATIC_ASSERT(offsetof(qln_cef_browser_params, left) == 8, "left");
 QLN_CEF_STATIC_ASSERT(offsetof(qln_cef_browser_params, top) == 12, "top");
 QLN_CEF_STATIC_ASSERT(offsetof(qln_cef_browser_params, right) == 16, "right");
-QLN_CEF_STATIC_ASSERT(offsetof(qln_cef_browser_params, bottom) == 20,
-                      "bottom");
+QLN_CEF_STATIC_ASSERT(offsetof(qln_cef_browser_params, bottom) == 20, "bottom");
 QLN_CEF_STATIC_ASSERT(offsetof(qln_cef_browser_params, url) == 24, "url");
 QLN_CEF_STATIC_ASSERT(offsetof(qln_cef_browser_params, url_length) == 28,
                       "url_length");

@@ -33,8 +33,8 @@ void QLN_CEF_CALL qln_cef_shutdown(void) {
   }
 }
 
-void QLN_CEF_CALL qln_cef_browser_create3(
-    const qln_cef_browser_params* params) {
+void QLN_CEF_CALL
+qln_cef_browser_create3(const qln_cef_browser_params* params) {
   try {
     std::string url = qln::MakeString(params->url, params->url_length);
     const RECT rect = {params->left, params->top, params->right,
@@ -52,8 +52,7 @@ void QLN_CEF_CALL qln_cef_browser_create2(qln_cef_browser_params params) {
 
 qln_cef_bool QLN_CEF_CALL qln_cef_browser_destroy(HWND browser_window) {
   try {
-    return qln::PostToLibrary(&qln::qln_cef_lib::DestroyBrowser,
-                              browser_window)
+    return qln::PostToLibrary(&qln::qln_cef_lib::DestroyBrowser, browser_window)
                ? 1
                : 0;
   } catch (...) {

@@ -52,9 +52,8 @@ qln_cef_lib* GetLibrary();
 template <typename Operation, typename... Args>
 bool PostToLibrary(Operation operation, Args&&... args) {
   CefRefPtr<qln_cef_lib> library(GetLibrary());
-  return CefPostTask(TID_UI,
-                     base::BindOnce(operation, std::move(library),
-                                    std::forward<Args>(args)...));
+  return CefPostTask(TID_UI, base::BindOnce(operation, std::move(library),
+                                            std::forward<Args>(args)...));
 }
 
 }  // namespace qln

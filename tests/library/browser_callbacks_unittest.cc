@@ -33,8 +33,8 @@ void __cdecl HostClosed(HWND window, void* user_data) {
   Calls().push_back(Describe("closed", window, user_data));
 }
 void __cdecl HostLoadEnd(void* user_data) {
-  Calls().push_back(
-      "load_end " + std::to_string(reinterpret_cast<uintptr_t>(user_data)));
+  Calls().push_back("load_end " +
+                    std::to_string(reinterpret_cast<uintptr_t>(user_data)));
 }
 
 HWND const kWindow = reinterpret_cast<HWND>(0x1234);
@@ -133,9 +133,12 @@ TEST(BrowserCallbacksTest, HostSeesTheQueryUpToItsFirstNul) {
   Calls().clear();
   callbacks.on_query(std::string("ab\0cd", 5));
   callbacks.on_query("");
-  callbacks.on_query("gr\xC3\xBC\xC3\x9F" "e");
+  callbacks.on_query(
+      "gr\xC3\xBC\xC3\x9F"
+      "e");
   EXPECT_EQ((std::vector<std::string>{"query ab 22136", "query  22136",
-                                      "query gr\xC3\xBC\xC3\x9F" "e 22136"}),
+                                      "query gr\xC3\xBC\xC3\x9F"
+                                      "e 22136"}),
             Calls());
 }
 

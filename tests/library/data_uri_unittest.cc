@@ -100,7 +100,9 @@ TEST(DataUriTest, ErrorPageEscapesBothTexts) {
 }
 
 TEST(DataUriTest, NonAsciiTravelsAsUtf8InsideTheAddress) {
-  const std::string url = "http://b\xC3\xBC" "cher.example/\xE4\xB8\xAD";
+  const std::string url =
+      "http://b\xC3\xBC"
+      "cher.example/\xE4\xB8\xAD";
   const std::string text = "ERR_\xC3\xA9";
   const std::string page = MakeLoadErrorPage(url, text, -105);
   EXPECT_NE(std::string::npos, page.find(url));

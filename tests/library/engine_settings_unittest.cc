@@ -80,9 +80,14 @@ TEST(EngineSettingsTest, PortIsReadOnlyWhenSizeCoversIt) {
     uint16_t port;
     int expected;
   } const cases[] = {
-      {0, 8088, 0},           {32, 8088, 0},     {35, 8088, 0},
-      {36, 8088, 8088},       {36, 0, 0},        {36, 65535, 65535},
-      {0x80000000u, 8088, 8088}, {0xFFFFFFFFu, 8088, 8088},
+      {0, 8088, 0},
+      {32, 8088, 0},
+      {35, 8088, 0},
+      {36, 8088, 8088},
+      {36, 0, 0},
+      {36, 65535, 65535},
+      {0x80000000u, 8088, 8088},
+      {0xFFFFFFFFu, 8088, 8088},
   };
   for (const Case& c : cases) {
     CefSettings settings;

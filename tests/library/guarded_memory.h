@@ -15,9 +15,8 @@ class GuardedMemory {
     SYSTEM_INFO info;
     GetSystemInfo(&info);
     page_ = info.dwPageSize;
-    base_ = static_cast<char*>(
-        VirtualAlloc(nullptr, 2 * page_, MEM_COMMIT | MEM_RESERVE,
-                     PAGE_READWRITE));
+    base_ = static_cast<char*>(VirtualAlloc(
+        nullptr, 2 * page_, MEM_COMMIT | MEM_RESERVE, PAGE_READWRITE));
     DWORD old_protection = 0;
     VirtualProtect(base_ + page_, page_, PAGE_NOACCESS, &old_protection);
   }

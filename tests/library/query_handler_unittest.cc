@@ -37,9 +37,8 @@ class QueryHandlerTest : public testing::Test {
   }
 
   QueryFunction HostAdapter() {
-    return MakeQueryAdapter([this](std::string request) {
-      events_.push_back("host " + request);
-    });
+    return MakeQueryAdapter(
+        [this](std::string request) { events_.push_back("host " + request); });
   }
 
   std::vector<std::string> events_;
@@ -49,8 +48,8 @@ TEST_F(QueryHandlerTest, HostReturnsBeforeTheAnswerIsGiven) {
   QueryHandler handler(HostAdapter());
   EXPECT_TRUE(Offer(handler, "first"));
   EXPECT_TRUE(Offer(handler, "second"));
-  EXPECT_EQ((std::vector<std::string>{"host first", "success OK",
-                                      "host second", "success OK"}),
+  EXPECT_EQ((std::vector<std::string>{"host first", "success OK", "host second",
+                                      "success OK"}),
             events_);
 }
 
@@ -62,7 +61,8 @@ TEST_F(QueryHandlerTest, RequestReachesTheHostAsUtf8) {
   } const cases[] = {
       {CefString(L""), ""},
       {CefString(L"gr\u00FC\u00DFe \u4E2D\u6587 \xD83D\xDE00"),
-       "gr\xC3\xBC\xC3\x9F" "e \xE4\xB8\xAD\xE6\x96\x87 \xF0\x9F\x98\x80"},
+       "gr\xC3\xBC\xC3\x9F"
+       "e \xE4\xB8\xAD\xE6\x96\x87 \xF0\x9F\x98\x80"},
   };
   for (const Case& c : cases) {
     events_.clear();

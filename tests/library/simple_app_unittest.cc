@@ -70,7 +70,8 @@ TEST(SimpleAppTest, AppendsAgainWhatIsAlreadyThere) {
   app->OnBeforeCommandLineProcessing("", command_line);
   EXPECT_EQ("no-user-gesture-required",
             command_line->GetSwitchValue("autoplay-policy").ToString());
-  EXPECT_EQ("1", command_line->GetSwitchValue("enable-media-stream").ToString());
+  EXPECT_EQ("1",
+            command_line->GetSwitchValue("enable-media-stream").ToString());
   EXPECT_TRUE(command_line->HasSwitch("disable-request-handling-for-testing"));
 }
 

@@ -45,8 +45,8 @@ TEST_F(SimpleHandlerTest, HandlerGettersReturnTheObjectWithAReference) {
                 life_span.get());
       EXPECT_EQ(static_cast<CefLoadHandler*>(handler.get()), load.get());
       EXPECT_EQ(static_cast<CefRequestHandler*>(handler.get()), request.get());
-      held.insert(held.end(), {display.get(), life_span.get(), load.get(),
-                               request.get()});
+      held.insert(held.end(),
+                  {display.get(), life_span.get(), load.get(), request.get()});
     }
     EXPECT_FALSE(handler->HasOneRef());
   }
@@ -108,13 +108,12 @@ TEST_F(SimpleHandlerTest, FailedFrameShowsTheErrorPage) {
     handler->OnLoadError(browser, frame, ERR_NAME_NOT_RESOLVED,
                          "ERR_NAME_NOT_RESOLVED", "http://nowhere.invalid/");
     handler->OnLoadError(browser, frame, ERR_FILE_NOT_FOUND, "", "");
-    EXPECT_EQ(
-        (std::vector<std::string>{
-            MakeDataUri(MakeLoadErrorPage("http://nowhere.invalid/",
-                                          "ERR_NAME_NOT_RESOLVED", -105),
-                        "text/html"),
-            MakeDataUri(MakeLoadErrorPage("", "", -6), "text/html")}),
-        frame->loaded_urls);
+    EXPECT_EQ((std::vector<std::string>{
+                  MakeDataUri(MakeLoadErrorPage("http://nowhere.invalid/",
+                                                "ERR_NAME_NOT_RESOLVED", -105),
+                              "text/html"),
+                  MakeDataUri(MakeLoadErrorPage("", "", -6), "text/html")}),
+              frame->loaded_urls);
   }
   EXPECT_TRUE(events_.empty()) << "no host callback";
 }
