@@ -16,6 +16,11 @@ class CefV8Value;
 
 typedef std::vector<CefRefPtr<CefV8Value>> CefV8ValueList;
 
+// The stand-in calls neither; complete so that CreateObject(nullptr, nullptr)
+// compiles.
+class CefV8Accessor : public virtual CefBaseRefCounted {};
+class CefV8Interceptor : public virtual CefBaseRefCounted {};
+
 // A frame's script context; renderer process, TID_RENDERER only.
 class CefV8Context : public virtual CefBaseRefCounted {
  public:
