@@ -7,7 +7,6 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
-#include <fstream>
 
 #include "include/cef_app.h"
 #include "include/test/cef_test_probe.h"
@@ -41,6 +40,16 @@ const auto* const engine_environment =
 
 std::string DataUrl(const std::string& html) {
   return "data:text/html," + html;
+}
+
+void WriteTextFile(const std::wstring& path, const std::string& text) {
+  HANDLE file = CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr,
+                            CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+  ASSERT_NE(INVALID_HANDLE_VALUE, file);
+  DWORD written = 0;
+  ::WriteFile(file, text.data(), static_cast<DWORD>(text.size()), &written,
+              nullptr);
+  CloseHandle(file);
 }
 
 // A top-level window whose WM_CLOSE messages are counted before the default
@@ -185,7 +194,8 @@ TEST_F(EngineBrowserTest, SubframesEndBeforeTheirParent) {
         << ends[i];
   }
   EXPECT_EQ("end " + server.Url("/top") + " 200", ends[2]);
-  EXPECT_EQ(0, client_->FindEvent("loading"));
+  EXPECT_LT(client_->FindEvent("browse "), client_->FindEvent("loading"));
+  EXPECT_LT(client_->FindEvent("loading"), client_->FindEvent("start"));
   EXPECT_EQ(static_cast<int>(client_->Events().size()) - 1,
             client_->FindEvent("loaded"));
 
@@ -200,7 +210,7 @@ TEST_F(EngineBrowserTest, SubframesEndBeforeTheirParent) {
 
 TEST_F(EngineBrowserTest, LoadsEndOrFailWithChromiumErrors) {
   std::wstring dir = qln_test::MakeTempDir(L"engine_browser");
-  std::ofstream(dir + L"\\page.html") << "<title>From file</title>File body";
+  WriteTextFile(dir + L"\\page.html", "<title>From file</title>File body");
   std::string file_url =
       "file:///" + qln_test::ToUtf8(dir) + "/page.html";
   std::string closed_url =
@@ -232,8 +242,9 @@ TEST_F(EngineBrowserTest, LoadsEndOrFailWithChromiumErrors) {
     ASSERT_TRUE(WaitForEvent(expected)) << client_->Events().back();
     EXPECT_EQ(1, client_->CountEvents("end " + test.url) +
                      client_->CountEvents("error " + test.url));
-    if (!test.window_title.empty())
+    if (!test.window_title.empty()) {
       EXPECT_EQ(test.window_title, WindowText(window));
+    }
   }
   qln_test::RemoveTree(dir);
 }
@@ -301,7 +312,8 @@ TEST_F(EngineBrowserTest, EveryCloseReachesOnBeforeClose) {
     EXPECT_EQ(test.parent_wm_close, wm_close_count.load());
     bool asked = test.how == kDoCloseFalse || test.how == kDoCloseTrue;
     EXPECT_EQ(asked, client_->HasEvent("do-close"));
-    EXPECT_EQ(asked && test.how == kDoCloseTrue, IsWindow(parent_) != FALSE);
+    bool parent_goes = test.how == kDoCloseFalse || test.how == kDestroyParent;
+    EXPECT_EQ(!parent_goes, IsWindow(parent_) != FALSE);
     EXPECT_EQ(nullptr, client_->browser());
     EXPECT_EQ(0, cef_probe::LiveBrowsers());
     EXPECT_TRUE(qln_test::PumpUntil([renderer_pid] {
@@ -335,7 +347,6 @@ TEST_F(EngineBrowserTest, HttpCarriesCookiesBetweenLoads) {
   set_cookie.headers = {"Set-Cookie: qln_session=abc123; Path=/"};
   server.Route("/set", set_cookie);
   server.Route("/check", "<title>Check</title>");
-  server.Route("/missing-page-is-404", qln_test::HttpServer::Response{404});
 
   Open(server.Url("/set"));
   ASSERT_TRUE(WaitForEvent("end " + server.Url("/set") + " 200"));

@@ -23,8 +23,14 @@ void DestroyRemainingBrowsers() {
         // released, renderer told to quit, OnBeforeClose.
         for (const CefRefPtr<BrowserImpl>& browser : AllBrowsers()) {
           HWND window = browser->GetWindowHandle();
-          if (IsWindow(window))
+          if (IsWindow(window)) {
+            // The parent's thread may be the one waiting in CefShutdown:
+            // it must not be sent WM_PARENTNOTIFY.
+            SetWindowLongPtrW(window, GWL_EXSTYLE,
+                              GetWindowLongPtrW(window, GWL_EXSTYLE) |
+                                  WS_EX_NOPARENTNOTIFY);
             DestroyWindow(window);
+          }
           else
             browser->OnWindowDestroyed();
         }
