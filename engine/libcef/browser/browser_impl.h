@@ -6,6 +6,7 @@
 
 #include <windows.h>
 
+#include <atomic>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -125,9 +126,9 @@ class BrowserImpl : public CefBrowser, public CefBrowserHost {
   bool renderer_killed_ = false;
 
   int last_navigation_id_ = 0;
-  bool loading_ = false;
+  std::atomic<bool> loading_{false};
   bool close_requested_ = false;
-  bool destroyed_ = false;
+  std::atomic<bool> destroyed_{false};
 
   // What the window paints, from the main frame's document.
   std::wstring painted_title_;

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "libcef/core/context.h"
 #include "libcef/core/cookie_jar.h"
 #include "libcef/browser/net_errors.h"
 #include "libcef/browser/url_fetch.h"
@@ -175,12 +176,22 @@ std::string ResolveLocation(const std::string& base, const std::wstring& locatio
   return directory + target;
 }
 
+// The settings' user agent when the client gave one.
+std::wstring UserAgent() {
+  if (EngineRunning()) {
+    const cef_string_t& agent = EngineSettings().user_agent;
+    if (agent.str && agent.length > 0)
+      return std::wstring(agent.str, agent.length);
+  }
+  return L"Mozilla/5.0 (Windows NT 10.0) Chrome/101.0.4951.0 Quillane";
+}
+
 }  // namespace
 
 FetchResult FetchHttpUrl(const std::string& url) {
   FetchResult result;
   result.url = url;
-  InternetHandle session(WinHttpOpen(L"Mozilla/5.0 (Windows NT 10.0) Quillane",
+  InternetHandle session(WinHttpOpen(UserAgent().c_str(),
                                      WINHTTP_ACCESS_TYPE_NO_PROXY,
                                      WINHTTP_NO_PROXY_NAME,
                                      WINHTTP_NO_PROXY_BYPASS, 0));
