@@ -41,7 +41,8 @@ V8ContextImpl::V8ContextImpl(CefRefPtr<CefBrowser> browser,
 }
 
 V8ContextImpl::~V8ContextImpl() {
-  Release();
+  heap_->set_context(nullptr);
+  heap_->Destroy();
 }
 
 // static
@@ -51,6 +52,8 @@ V8ContextImpl* V8ContextImpl::Current() {
 }
 
 void V8ContextImpl::Release() {
+  // Freeing the heap drops handlers that may hold the last reference to us.
+  CefRefPtr<V8ContextImpl> keep(this);
   heap_->set_context(nullptr);
   heap_->Destroy();
   uncaught_exception_sink_ = nullptr;

@@ -265,6 +265,33 @@ bool V8ValueImpl::SetValue(const CefString& key,
   return ok;
 }
 
+std::string V8ValueImpl::ToText() {
+  if (kind_ == Kind::kString)
+    return text_.ToString();
+  if (kind_ == Kind::kObject && !Usable())
+    return std::string();
+  // Primitives go through a throwaway push on the current heap when there
+  // is one; objects through their own.
+  std::shared_ptr<ScriptHeap> heap = heap_ ? heap_ : CurrentHeap();
+  if (!heap) {
+    switch (kind_) {
+      case Kind::kUndefined:
+        return "undefined";
+      case Kind::kNull:
+        return "null";
+      case Kind::kBool:
+        return flag_ ? "true" : "false";
+      default:
+        return std::to_string(number_);
+    }
+  }
+  duk_context* ctx = heap->ctx();
+  Push(heap.get());
+  const std::string text = SafeToString(ctx, -1);
+  duk_pop(ctx);
+  return FromScriptString(text.data(), text.size()).ToString();
+}
+
 bool V8ValueImpl::DefineAccessor(const CefString& key,
                                  CefRefPtr<CefV8Value> getter,
                                  CefRefPtr<CefV8Value> setter) {

@@ -4,6 +4,7 @@
 #define CEF_LIBCEF_RENDERER_V8_VALUE_IMPL_H_
 
 #include <memory>
+#include <string>
 
 #include "duktape.h"
 #include "include/cef_v8.h"
@@ -29,6 +30,8 @@ class V8ValueImpl : public CefV8Value {
   // Pushes the value; false (nothing pushed) when it is an object of another
   // or a dead heap.
   bool Push(ScriptHeap* heap);
+  // String(value) as script would make it, UTF-8.
+  std::string ToText();
   // Defines an accessor property with functions of the same heap.
   bool DefineAccessor(const CefString& key,
                       CefRefPtr<CefV8Value> getter,
