@@ -62,6 +62,9 @@ class Channel {
   void ReadLoop(TaskLoop* loop,
                 std::function<void(IpcMessage)> on_message,
                 std::function<void()> on_closed);
+  void ReadMessages(TaskLoop* loop,
+                    std::function<void(IpcMessage)> on_message,
+                    std::function<void()> on_closed);
   bool WaitForClient();
   bool ReadExact(void* buffer, DWORD size);
   bool WriteAll(const std::string& bytes);
@@ -70,6 +73,7 @@ class Channel {
   const bool server_;
   std::shared_ptr<Shared> shared_;
   std::mutex write_lock_;
+  HANDLE reader_exited_;
   std::thread reader_;
 };
 

@@ -29,6 +29,8 @@ class TaskLoop {
   // Any thread. Tasks posted before Run are kept for it; false after Quit
   // (the task is then destroyed at once).
   bool Post(std::function<void()> task, int64_t delay_ms = 0);
+  // As Post, but `task` is moved from only when it is accepted.
+  bool TryPost(std::function<void()>& task, int64_t delay_ms = 0);
   // On the loop's own thread, until Quit. Tasks still queued then are
   // destroyed without running.
   void Run();
@@ -59,13 +61,16 @@ class TaskLoopThread {
 
   // Returns once the thread runs its loop.
   void Start();
-  // Quits the loop and joins the thread; queued tasks are destroyed.
+  // Quits the loop and joins the thread; queued tasks are destroyed. The
+  // calling thread dispatches its messages meanwhile: windows the loop's
+  // thread still owns may have parents there.
   void Stop();
   TaskLoop* loop() { return &loop_; }
 
  private:
   TaskLoop loop_;
   std::thread thread_;
+  HANDLE thread_handle_ = nullptr;  // A real handle, for a pumping wait.
 };
 
 // The loops CefPostTask and CefCurrentlyOn use: TID_UI in the browser process,

@@ -1,0 +1,85 @@
+// CefCookieManager over the engine's cookie jar. Callbacks and visitors run
+// on the UI thread, as in CEF.
+#include <algorithm>
+
+#include "include/cef_cookie.h"
+#include "libcef/common/task_loop.h"
+#include "libcef/core/cookie_jar.h"
+
+namespace cef_engine {
+
+namespace {
+
+std::string HostOf(const std::string& url) {
+  size_t start = url.find("://");
+  start = start == std::string::npos ? 0 : start + 3;
+  size_t end = url.find_first_of(":/?#", start);
+  std::string host = url.substr(start, end == std::string::npos
+                                           ? std::string::npos
+                                           : end - start);
+  std::transform(host.begin(), host.end(), host.begin(),
+                 [](unsigned char c) { return std::tolower(c); });
+  return host;
+}
+
+void ToCefCookie(const StoredCookie& stored, CefCookie* cookie) {
+  CefString(&cookie->name) = stored.name;
+  CefString(&cookie->value) = stored.value;
+  CefString(&cookie->domain) =
+      stored.domain_cookie ? "." + stored.host : stored.host;
+  CefString(&cookie->path) = stored.path;
+  cookie->secure = stored.secure;
+  cookie->httponly = stored.httponly;
+}
+
+void VisitOnUi(CefRefPtr<CefCookieVisitor> visitor) {
+  std::vector<StoredCookie> cookies = CookieJar::Get().List();
+  int total = static_cast<int>(cookies.size());
+  for (int i = 0; i < total; ++i) {
+    CefCookie cookie;
+    ToCefCookie(cookies[i], &cookie);
+    bool delete_cookie = false;
+    bool go_on = visitor->Visit(cookie, i, total, delete_cookie);
+    if (delete_cookie)
+      CookieJar::Get().Delete(cookies[i].host, cookies[i].name);
+    if (!go_on)
+      break;
+  }
+}
+
+class CookieManagerImpl : public CefCookieManager {
+ public:
+  bool VisitAllCookies(CefRefPtr<CefCookieVisitor> visitor) override {
+    if (!visitor)
+      return false;
+    return PostToThread(TID_UI, [visitor] { VisitOnUi(visitor); });
+  }
+
+  bool DeleteCookies(const CefString& url,
+                     const CefString& cookie_name,
+                     CefRefPtr<CefDeleteCookiesCallback> callback) override {
+    std::string host = url.empty() ? std::string() : HostOf(url.ToString());
+    if (!url.empty() && host.empty())
+      return false;
+    // Gone at once, so that no request made after this call still sends them.
+    int deleted = CookieJar::Get().Delete(host, cookie_name.ToString());
+    if (callback)
+      PostToThread(TID_UI, [callback, deleted] { callback->OnComplete(deleted); });
+    return true;
+  }
+
+ private:
+  IMPLEMENT_REFCOUNTING(CookieManagerImpl);
+};
+
+}  // namespace
+
+}  // namespace cef_engine
+
+CefRefPtr<CefCookieManager> CefCookieManager::GetGlobalManager(
+    CefRefPtr<CefCompletionCallback> callback) {
+  CefRefPtr<CefCookieManager> manager = new cef_engine::CookieManagerImpl();
+  if (callback)
+    cef_engine::PostToThread(TID_UI, [callback] { callback->OnComplete(); });
+  return manager;
+}

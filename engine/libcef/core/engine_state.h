@@ -1,0 +1,44 @@
+// What the started engine holds, shared by the start-up, shut-down and
+// sub-process code.
+#ifndef CEF_LIBCEF_CORE_ENGINE_STATE_H_
+#define CEF_LIBCEF_CORE_ENGINE_STATE_H_
+
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <vector>
+
+#include "include/cef_app.h"
+#include "libcef/common/task_loop.h"
+#include "libcef/core/command_line_impl.h"
+#include "libcef/core/context.h"
+
+namespace cef_engine {
+
+struct EngineState {
+  CefSettings settings;
+  CefRefPtr<CefApp> app;
+  CefRefPtr<CommandLineImpl> command_line;
+  std::unique_ptr<TaskLoopThread> ui_thread;
+  std::mutex lock;  // Guards the two lists.
+  std::vector<std::function<void()>> shutdown_hooks;
+  std::vector<std::shared_ptr<SubprocessHost>> subprocesses;
+};
+
+// Null unless the engine runs. Guarded by EngineLock().
+EngineState* State();
+std::recursive_mutex& EngineLock();
+
+// Remembered for the test probe until the next start-up.
+struct ProbeRecord {
+  std::mutex lock;
+  CefSettings settings;
+  int initialize_count = 0;
+  std::vector<std::string> argv;
+  std::vector<std::shared_ptr<SubprocessHost>> subprocesses;
+};
+ProbeRecord& Probe();
+
+}  // namespace cef_engine
+
+#endif  // CEF_LIBCEF_CORE_ENGINE_STATE_H_
