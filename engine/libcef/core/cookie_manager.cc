@@ -32,6 +32,23 @@ void ToCefCookie(const StoredCookie& stored, CefCookie* cookie) {
   cookie->httponly = stored.httponly;
 }
 
+// The cookie as the Set-Cookie header its host would have sent.
+std::string HeaderFor(const CefCookie& cookie) {
+  std::string header = CefString(&cookie.name).ToString() + "=" +
+                       CefString(&cookie.value).ToString();
+  std::string domain = CefString(&cookie.domain).ToString();
+  std::string path = CefString(&cookie.path).ToString();
+  if (!domain.empty())
+    header += "; Domain=" + domain;
+  if (!path.empty())
+    header += "; Path=" + path;
+  if (cookie.secure)
+    header += "; Secure";
+  if (cookie.httponly)
+    header += "; HttpOnly";
+  return header;
+}
+
 void VisitOnUi(CefRefPtr<CefCookieVisitor> visitor) {
   std::vector<StoredCookie> cookies = CookieJar::Get().List();
   int total = static_cast<int>(cookies.size());
@@ -53,6 +70,19 @@ class CookieManagerImpl : public CefCookieManager {
     if (!visitor)
       return false;
     return PostToThread(TID_UI, [visitor] { VisitOnUi(visitor); });
+  }
+
+  bool SetCookie(const CefString& url,
+                 const CefCookie& cookie,
+                 CefRefPtr<CefSetCookieCallback> callback) override {
+    std::string host = HostOf(url.ToString());
+    std::string name = CefString(&cookie.name).ToString();
+    bool valid = !host.empty() && !name.empty();
+    if (valid)
+      CookieJar::Get().SetFromHeader(host, HeaderFor(cookie));
+    if (callback)
+      PostToThread(TID_UI, [callback, valid] { callback->OnComplete(valid); });
+    return valid;
   }
 
   bool DeleteCookies(const CefString& url,
