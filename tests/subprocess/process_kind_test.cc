@@ -9,15 +9,16 @@ struct KindCase {
   ProcessKind expected;
 };
 
-// Only the exact value "renderer" makes a renderer; the engine's own parsing
-// splits the switches.
+// Only the exact value "renderer" makes a renderer. The engine's own parsing
+// splits the switches (and, as Chromium's, trims blanks around whole
+// arguments).
 const KindCase kKindCases[] = {
     {L"pagehost.exe --type=renderer", kRenderer},
     {L"\"C:\\dir with blanks\\pagehost.exe\" --type=renderer --channel=p1",
      kRenderer},
     {L"pagehost.exe --channel=p1 --type=renderer --log-severity=99", kRenderer},
     {L"pagehost.exe --type=Renderer", kOther},
-    {L"pagehost.exe \"--type=renderer \"", kOther},
+    {L"pagehost.exe \"--type= renderer\"", kOther},
     {L"pagehost.exe --type=renderers", kOther},
     {L"pagehost.exe --type=", kOther},
     {L"pagehost.exe --type", kOther},
