@@ -67,16 +67,14 @@ std::unique_ptr<Channel> Channel::Connect(const std::wstring& pipe_name) {
     if (pipe != INVALID_HANDLE_VALUE)
       return std::unique_ptr<Channel>(new Channel(pipe, false));
     DWORD error = GetLastError();
-    if (GetTickCount64() >= deadline ||
-        (error != ERROR_PIPE_BUSY && error != ERROR_FILE_NOT_FOUND)) {
+    // The server made the pipe before starting us: when it is missing, the
+    // browser process has gone or closed it already.
+    if (GetTickCount64() >= deadline || error != ERROR_PIPE_BUSY) {
       EngineLog(LOGSEVERITY_ERROR,
                 "cannot connect to channel, error " + std::to_string(error));
       return nullptr;
     }
-    if (error == ERROR_PIPE_BUSY)
-      WaitNamedPipeW(pipe_name.c_str(), 100);
-    else
-      Sleep(20);
+    WaitNamedPipeW(pipe_name.c_str(), 100);
   }
 }
 

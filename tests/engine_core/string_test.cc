@@ -1,0 +1,106 @@
+#include <string>
+
+#include "gtest/gtest.h"
+#include "include/internal/cef_string.h"
+#include "include/internal/cef_types_wrappers.h"
+
+namespace {
+
+TEST(CefStringTest, Utf8ConversionReplacesIllFormedInput) {
+  struct Case {
+    const char* name;
+    std::string utf8;
+    std::wstring wide;
+  } cases[] = {
+      {"ascii", "abc", L"abc"},
+      {"two and three bytes", "h\xC3\xA4j\xE2\x82\xAC", L"h\u00E4j\u20AC"},
+      {"four bytes", "\xF0\x9F\x98\x80", L"\xD83D\xDE00"},
+      {"stray continuation", "a\x80z", L"a\uFFFDz"},
+      {"invalid lead", "\xFFz", L"\uFFFDz"},
+      {"truncated at end", "a\xE2\x82", L"a\uFFFD"},
+      {"truncated before ascii", "\xE2\x82z", L"\uFFFDz"},
+      {"overlong", "\xC0\xAF", L"\uFFFD\uFFFD"},
+      {"surrogate", "\xED\xA0\x80", L"\uFFFD\uFFFD\uFFFD"},
+      {"above U+10FFFF", "\xF4\x90\x80\x80", L"\uFFFD\uFFFD\uFFFD\uFFFD"},
+      {"embedded nul", std::string("a\0b", 3), std::wstring(L"a\0b", 3)},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(c.wide, CefString(c.utf8).ToWString()) << c.name;
+  }
+}
+
+TEST(CefStringTest, Utf16ToUtf8ReplacesLoneSurrogates) {
+  EXPECT_EQ("a\xEF\xBF\xBD" "b", CefString(std::wstring(L"a\xD800" L"b")).ToString());
+  EXPECT_EQ("\xEF\xBF\xBD", CefString(std::wstring(1, L'\xDC00')).ToString());
+  EXPECT_EQ("\xF0\x9F\x98\x80", CefString(L"\xD83D\xDE00").ToString());
+}
+
+// Writing `CefString(&record.field) = text;` needs a member access: with a
+// plain variable the statement would declare a reference.
+struct Record {
+  cef_string_t text;
+};
+
+TEST(CefStringTest, ViewWritesThroughToTheStructure) {
+  Record record = {};
+  cef_string_t& raw = record.text;
+  CefString(&record.text) = "first";
+  EXPECT_EQ(5u, raw.length);
+  CefString(&record.text) = std::wstring(L"second one");
+  EXPECT_EQ(L"second one", std::wstring(raw.str, raw.length));
+  {
+    CefString view(&raw);
+    EXPECT_FALSE(view.IsOwner());
+    CefString copy = view;  // An owning copy.
+    EXPECT_TRUE(copy.IsOwner());
+    view.clear();
+    EXPECT_EQ("second one", copy.ToString());
+  }
+  EXPECT_EQ(nullptr, raw.str);
+  EXPECT_EQ(0u, raw.length);
+  cef_string_clear(&raw);
+}
+
+TEST(CefStringTest, SelfAssignmentAndMoveKeepText) {
+  CefString text("keep");
+  CefString& same = text;
+  text = same;
+  EXPECT_EQ("keep", text.ToString());
+  CefString moved = std::move(text);
+  EXPECT_EQ("keep", moved.ToString());
+  Record record = {};
+  cef_string_t& raw = record.text;
+  CefString(&record.text) = "view";
+  CefString view(&raw);
+  CefString from_view = std::move(view);
+  EXPECT_EQ("view", from_view.ToString());
+  EXPECT_EQ(4u, raw.length) << "moving from a view copies";
+  cef_string_clear(&raw);
+}
+
+TEST(CefStringTest, CompareAndEmpty) {
+  EXPECT_TRUE(CefString().empty());
+  EXPECT_TRUE(CefString(static_cast<const char*>(nullptr)).empty());
+  EXPECT_EQ(0u, CefString("").length());
+  EXPECT_TRUE(CefString("abc") == "abc");
+  EXPECT_TRUE(CefString("abc") != "abd");
+  EXPECT_TRUE(CefString("ab") < CefString("abc"));
+  EXPECT_TRUE(CefString("B") < CefString("a"));
+  EXPECT_EQ(0, CefString(L"x").compare(CefString("x")));
+  std::string implicit = CefString("conv");
+  EXPECT_EQ("conv", implicit);
+}
+
+TEST(CefStringTest, SetWithoutCopyReferencesTheText) {
+  static const char16 kText[] = L"static";
+  cef_string_t raw = {};
+  ASSERT_TRUE(cef_string_utf16_set(kText, 6, &raw, 0));
+  EXPECT_EQ(kText, raw.str);
+  EXPECT_EQ(nullptr, raw.dtor);
+  ASSERT_TRUE(cef_string_utf16_set(kText, 6, &raw, 1));
+  EXPECT_NE(kText, raw.str);
+  cef_string_utf16_clear(&raw);
+  EXPECT_EQ(nullptr, raw.str);
+}
+
+}  // namespace
