@@ -35,7 +35,7 @@ int RendererProcess::Run(const std::wstring& channel_name) {
     for (CefRefPtr<RendererFrame> frame : entry.second->AllFramesChildrenFirst()) {
       if (CefRefPtr<V8ContextImpl> context = frame->context()) {
         frame->set_context(nullptr);
-        context->Release();
+        context->ReleaseDocument();
       }
     }
     entry.second->Detach();
@@ -139,7 +139,7 @@ void RendererProcess::ReleaseContext(CefRefPtr<RendererBrowser> browser,
     handler_->OnContextReleased(browser, frame, context);
   }
   frame->set_context(nullptr);
-  context->Release();
+  context->ReleaseDocument();
 }
 
 void RendererProcess::Commit(const std::vector<IpcValue>& args) {

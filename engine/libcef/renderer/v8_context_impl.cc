@@ -51,7 +51,7 @@ V8ContextImpl* V8ContextImpl::Current() {
   return contexts.empty() ? nullptr : contexts.back().get();
 }
 
-void V8ContextImpl::Release() {
+void V8ContextImpl::ReleaseDocument() {
   // Freeing the heap drops handlers that may hold the last reference to us.
   CefRefPtr<V8ContextImpl> keep(this);
   heap_->set_context(nullptr);

@@ -27,7 +27,7 @@ class V8ContextImpl : public CefV8Context {
 
   const std::shared_ptr<ScriptHeap>& heap() const { return heap_; }
   // The document is gone: its heap is freed, the context stays invalid.
-  void Release();
+  void ReleaseDocument();
   void set_uncaught_exception_sink(UncaughtExceptionSink sink) {
     uncaught_exception_sink_ = std::move(sink);
   }

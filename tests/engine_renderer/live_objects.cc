@@ -1,0 +1,17 @@
+#include "live_objects.h"
+
+#include <atomic>
+
+#include "include/internal/cef_export.h"
+
+namespace {
+std::atomic<int> live_objects{0};
+}  // namespace
+
+extern "C" CEF_EXPORT void cef_probe_live_object_delta(int delta) {
+  live_objects += delta;
+}
+
+int LiveObjects() {
+  return live_objects;
+}

@@ -1,0 +1,164 @@
+// The window functions a document's script has: alert, console, timers,
+// location and document.title, seen through a fake page host.
+#include <gtest/gtest.h>
+
+#include <mutex>
+#include <string>
+#include <vector>
+
+#include "engine_thread.h"
+#include "libcef/renderer/page_globals.h"
+#include "libcef/renderer/page_host.h"
+#include "libcef/renderer/v8_context_impl.h"
+
+namespace {
+
+using cef_engine::V8ContextImpl;
+
+class FakePageHost : public cef_engine::PageHost {
+ public:
+  std::string DocumentUrl() override { return "http://host/dir/page.html"; }
+  std::string DocumentTitle() override { return title_; }
+  void SetDocumentTitle(const std::string& title) override {
+    title_ = title;
+    Add("title " + title);
+  }
+  void Navigate(const std::string& url) override { Add("navigate " + url); }
+  void ShowAlert(const std::string& text) override { Add("alert " + text); }
+  void AddConsoleMessage(cef_log_severity_t level,
+                         const std::string& message,
+                         const std::string& source,
+                         int line) override {
+    Add("console " + std::to_string(level) + " " + message + " @" + source +
+        ":" + std::to_string(line));
+  }
+
+  std::vector<std::string> Events() {
+    std::lock_guard<std::mutex> lock(lock_);
+    return events_;
+  }
+
+ private:
+  void Add(const std::string& event) {
+    std::lock_guard<std::mutex> lock(lock_);
+    events_.push_back(event);
+  }
+
+  std::mutex lock_;
+  std::vector<std::string> events_;
+  std::string title_ = "first";
+
+  IMPLEMENT_REFCOUNTING(FakePageHost);
+};
+
+class PageGlobalsTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    context_ = thread_.Run([this] {
+      CefRefPtr<V8ContextImpl> context = new V8ContextImpl(nullptr, nullptr);
+      cef_engine::InstallPageGlobals(context, host_);
+      return context;
+    });
+  }
+  void TearDown() override {
+    thread_.Run([this] {
+      if (context_)
+        context_->ReleaseDocument();
+      context_ = nullptr;
+      return 0;
+    });
+  }
+
+  // Runs page script; true when nothing was thrown out of it.
+  bool Run(const std::string& code, int line = 1) {
+    return thread_.Run([&] {
+      return context_->RunScript(code, "http://host/dir/page.html", line);
+    });
+  }
+  std::string Eval(const std::string& code) {
+    return thread_.Run([&] { return context_->EvalToText(code); });
+  }
+
+  EngineThread thread_{TID_RENDERER};
+  CefRefPtr<FakePageHost> host_ = new FakePageHost();
+  CefRefPtr<V8ContextImpl> context_;
+};
+
+TEST_F(PageGlobalsTest, AlertConsoleTitleAndLocationReachTheHost) {
+  ASSERT_TRUE(Run("alert('hi');\n"
+                  "console.log('a', 1, {});\n"
+                  "console.error('bad');\n"
+                  "document.title = 'second';\n"
+                  "location.href = 'other.html?x#y';\n"
+                  "window.location = '/root';\n",
+                  20));
+  EXPECT_EQ((std::vector<std::string>{
+                "alert hi",
+                "console 2 a 1 [object Object] @http://host/dir/page.html:21",
+                "console 4 bad @http://host/dir/page.html:22",
+                "title second",
+                "navigate http://host/dir/other.html?x#y",
+                "navigate http://host/root"}),
+            host_->Events());
+  EXPECT_EQ("second|http://host/dir/page.html|http://host/dir/page.html",
+            Eval("[document.title, location.href, String(location)].join('|')"));
+  EXPECT_EQ("true", Eval("self === window && typeof window.alert == 'function'"));
+}
+
+TEST_F(PageGlobalsTest, TimersRunInOrderWithTheirArgumentsUntilCleared) {
+  // Nothing runs inside the script itself.
+  EXPECT_EQ("", thread_.Run([&] {
+    EXPECT_TRUE(context_->RunScript(
+        "var log = [];\n"
+        "setTimeout(function(a, b) { log.push('late' + a + b); }, 30, 1, 2);\n"
+        "setTimeout(function() { log.push('soon'); }, 0);\n"
+        "var dropped = setTimeout(function() { log.push('dropped'); }, 10);\n"
+        "clearTimeout(dropped);\n"
+        "setTimeout(\"log.push('text')\", 5);\n"
+        "var ticks = 0;\n"
+        "var every = setInterval(function() {\n"
+        "  if (++ticks == 3) { clearInterval(every); log.push('ticks'); }\n"
+        "}, 1);\n",
+        "http://host/dir/page.html", 1));
+    return context_->EvalToText("log.join()");
+  }));
+  EXPECT_TRUE(thread_.WaitFor(
+      [&] { return context_->EvalToText("log.length") == "4"; }));
+  thread_.Run([] { Sleep(50); return 0; });
+  thread_.Flush();
+  const std::string log = Eval("log.join()");
+  EXPECT_EQ(0u, log.find("soon,")) << log;
+  EXPECT_NE(std::string::npos, log.find("text")) << log;
+  EXPECT_NE(std::string::npos, log.find("ticks")) << log;
+  EXPECT_EQ(log.size() - 6, log.find("late12")) << log;
+  EXPECT_EQ("3", Eval("ticks"));
+}
+
+TEST_F(PageGlobalsTest, ScriptErrorsStayInTheirScriptAndTimersDieWithTheDocument) {
+  std::vector<std::string> uncaught;
+  thread_.Run([&] {
+    context_->set_uncaught_exception_sink(
+        [&](CefRefPtr<CefV8Exception> e) {
+          uncaught.push_back(e->GetMessage().ToString());
+        });
+    return 0;
+  });
+  EXPECT_FALSE(Run("throw new TypeError('first');"));
+  EXPECT_TRUE(Run("var after = 1;"));
+  ASSERT_TRUE(Run("setTimeout(function() { throw 'in timer'; }, 0);"
+                  "setTimeout(function() { alert('never'); }, 40);"));
+  EXPECT_TRUE(thread_.WaitFor([&] { return uncaught.size() == 2; }));
+  thread_.Run([&] {
+    context_->ReleaseDocument();
+    return 0;
+  });
+  thread_.Run([] { Sleep(80); return 0; });
+  thread_.Flush();
+  ASSERT_EQ(2u, uncaught.size());
+  EXPECT_EQ("Uncaught TypeError: first", uncaught[0]);
+  EXPECT_EQ("Uncaught in timer", uncaught[1]);
+  for (const std::string& event : host_->Events())
+    EXPECT_EQ(std::string::npos, event.find("never"));
+}
+
+}  // namespace
