@@ -308,7 +308,9 @@ TEST_F(EngineBrowserTest, EveryCloseReachesOnBeforeClose) {
       client_->browser()->GetHost()->CloseBrowser(test.how == kForce);
     ASSERT_TRUE(WaitForEvent("before-close"));
 
-    EXPECT_FALSE(IsWindow(window));
+    // OnBeforeClose comes from the window's WM_DESTROY: the handle goes
+    // right after.
+    EXPECT_TRUE(qln_test::PumpUntil([window] { return !IsWindow(window); }));
     EXPECT_EQ(test.parent_wm_close, wm_close_count.load());
     bool asked = test.how == kDoCloseFalse || test.how == kDoCloseTrue;
     EXPECT_EQ(asked, client_->HasEvent("do-close"));
