@@ -1,6 +1,5 @@
 #include "libcef/renderer/renderer_frame.h"
 
-#include "libcef/common/log.h"
 #include "libcef/common/task_loop.h"
 #include "libcef/values/ipc_values.h"
 
@@ -79,9 +78,7 @@ void RendererFrame::AddConsoleMessage(cef_log_severity_t level,
                                       const std::string& message,
                                       const std::string& source,
                                       int line) {
-  EngineLog(level, "CONSOLE(" + std::to_string(line) + ") \"" + message +
-                       "\", source: " + source + " (" + std::to_string(line) +
-                       ")");
+  // The browser process writes it to the engine log as it arrives.
   IpcMessage out = Message("console");
   out.args.push_back(static_cast<int>(level));
   out.args.push_back(message);
