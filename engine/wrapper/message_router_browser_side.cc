@@ -62,16 +62,15 @@ class BrowserSideRouter : public CefMessageRouterBrowserSide {
   }
 
   void CancelPending(CefRefPtr<CefBrowser> browser, Handler* handler) override {
-    CancelWhere(
-        [this, browser, handler](const Query& q) {
-          return Matches(q, browser, handler);
-        },
-        true);
+    CancelWhere([this, browser, handler](
+                    const Query& q) { return Matches(q, browser, handler); },
+                true);
   }
 
-  int GetPendingCount(CefRefPtr<CefBrowser> browser, Handler* handler) override {
-    return static_cast<int>(std::count_if(
-        pending_.begin(), pending_.end(), [&](const auto& entry) {
+  int GetPendingCount(CefRefPtr<CefBrowser> browser,
+                      Handler* handler) override {
+    return static_cast<int>(
+        std::count_if(pending_.begin(), pending_.end(), [&](const auto& entry) {
           return Matches(entry.second, browser, handler);
         }));
   }
@@ -173,10 +172,11 @@ class BrowserSideRouter : public CefMessageRouterBrowserSide {
       CefRefPtr<QueryCallback> callback = new QueryCallback(this, query_id);
       if (handler->OnQuery(browser, frame, query_id, request, persistent,
                            callback)) {
-        pending_[query_id] = {browser,   browser ? browser->GetIdentifier() : -1,
-                              frame,     context_id,
-                              request_id, persistent,
-                              handler,   callback};
+        pending_[query_id] = {
+            browser,    browser ? browser->GetIdentifier() : -1,
+            frame,      context_id,
+            request_id, persistent,
+            handler,    callback};
         return;
       }
     }
@@ -188,8 +188,9 @@ class BrowserSideRouter : public CefMessageRouterBrowserSide {
     if (!browser)
       return;
     const int browser_id = browser->GetIdentifier();
-    CancelWhere([browser_id](const Query& q) { return q.browser_id == browser_id; },
-                false);
+    CancelWhere(
+        [browser_id](const Query& q) { return q.browser_id == browser_id; },
+        false);
   }
 
   // Each canceled query leaves the table before its handler hears of it, so

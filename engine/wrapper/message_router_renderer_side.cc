@@ -210,8 +210,9 @@ class QueryFunctions : public CefV8Handler {
     CefRefPtr<CefV8Value> options = arguments[0];
     CefRefPtr<CefV8Value> request = options->GetValue("request");
     if (!request || !request->IsString()) {
-      exception = "Invalid arguments; object member 'request' is required "
-                  "and must have type string";
+      exception =
+          "Invalid arguments; object member 'request' is required "
+          "and must have type string";
       return true;
     }
     CefRefPtr<CefV8Value> on_success;
@@ -224,13 +225,15 @@ class QueryFunctions : public CefV8Handler {
     }
     if ((on_success && !on_success->IsFunction()) ||
         (on_failure && !on_failure->IsFunction())) {
-      exception = "Invalid arguments; object members 'onSuccess' and "
-                  "'onFailure' must have type function";
+      exception =
+          "Invalid arguments; object members 'onSuccess' and "
+          "'onFailure' must have type function";
       return true;
     }
     if (persistent && !persistent->IsBool()) {
-      exception = "Invalid arguments; object member 'persistent' must have "
-                  "type boolean";
+      exception =
+          "Invalid arguments; object member 'persistent' must have "
+          "type boolean";
       return true;
     }
     const int request_id = router_->StartQuery(
@@ -249,8 +252,8 @@ class QueryFunctions : public CefV8Handler {
       exception = "Invalid arguments; expecting a single integer";
       return true;
     }
-    retval = CefV8Value::CreateBool(
-        router_->CancelQuery(context, context_id_, arguments[0]->GetIntValue()));
+    retval = CefV8Value::CreateBool(router_->CancelQuery(
+        context, context_id_, arguments[0]->GetIntValue()));
     return true;
   }
 

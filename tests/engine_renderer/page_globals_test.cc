@@ -85,24 +85,26 @@ class PageGlobalsTest : public ::testing::Test {
 };
 
 TEST_F(PageGlobalsTest, AlertConsoleTitleAndLocationReachTheHost) {
-  ASSERT_TRUE(Run("alert('hi');\n"
-                  "console.log('a', 1, {});\n"
-                  "console.error('bad');\n"
-                  "document.title = 'second';\n"
-                  "location.href = 'other.html?x#y';\n"
-                  "window.location = '/root';\n",
-                  20));
+  ASSERT_TRUE(
+      Run("alert('hi');\n"
+          "console.log('a', 1, {});\n"
+          "console.error('bad');\n"
+          "document.title = 'second';\n"
+          "location.href = 'other.html?x#y';\n"
+          "window.location = '/root';\n",
+          20));
   EXPECT_EQ((std::vector<std::string>{
                 "alert hi",
                 "console 2 a 1 [object Object] @http://host/dir/page.html:21",
-                "console 4 bad @http://host/dir/page.html:22",
-                "title second",
+                "console 4 bad @http://host/dir/page.html:22", "title second",
                 "navigate http://host/dir/other.html?x#y",
                 "navigate http://host/root"}),
             host_->Events());
-  EXPECT_EQ("second|http://host/dir/page.html|http://host/dir/page.html",
-            Eval("[document.title, location.href, String(location)].join('|')"));
-  EXPECT_EQ("true", Eval("self === window && typeof window.alert == 'function'"));
+  EXPECT_EQ(
+      "second|http://host/dir/page.html|http://host/dir/page.html",
+      Eval("[document.title, location.href, String(location)].join('|')"));
+  EXPECT_EQ("true",
+            Eval("self === window && typeof window.alert == 'function'"));
 }
 
 TEST_F(PageGlobalsTest, TimersRunInOrderWithTheirArgumentsUntilCleared) {
@@ -124,7 +126,10 @@ TEST_F(PageGlobalsTest, TimersRunInOrderWithTheirArgumentsUntilCleared) {
   }));
   EXPECT_TRUE(thread_.WaitFor(
       [&] { return context_->EvalToText("log.length") == "4"; }));
-  thread_.Run([] { Sleep(50); return 0; });
+  thread_.Run([] {
+    Sleep(50);
+    return 0;
+  });
   thread_.Flush();
   const std::string log = Eval("log.join()");
   EXPECT_EQ(0u, log.find("soon,")) << log;
@@ -134,25 +139,29 @@ TEST_F(PageGlobalsTest, TimersRunInOrderWithTheirArgumentsUntilCleared) {
   EXPECT_EQ("3", Eval("ticks"));
 }
 
-TEST_F(PageGlobalsTest, ScriptErrorsStayInTheirScriptAndTimersDieWithTheDocument) {
+TEST_F(PageGlobalsTest,
+       ScriptErrorsStayInTheirScriptAndTimersDieWithTheDocument) {
   std::vector<std::string> uncaught;
   thread_.Run([&] {
-    context_->set_uncaught_exception_sink(
-        [&](CefRefPtr<CefV8Exception> e) {
-          uncaught.push_back(e->GetMessage().ToString());
-        });
+    context_->set_uncaught_exception_sink([&](CefRefPtr<CefV8Exception> e) {
+      uncaught.push_back(e->GetMessage().ToString());
+    });
     return 0;
   });
   EXPECT_FALSE(Run("throw new TypeError('first');"));
   EXPECT_TRUE(Run("var after = 1;"));
-  ASSERT_TRUE(Run("setTimeout(function() { throw 'in timer'; }, 0);"
-                  "setTimeout(function() { alert('never'); }, 40);"));
+  ASSERT_TRUE(
+      Run("setTimeout(function() { throw 'in timer'; }, 0);"
+          "setTimeout(function() { alert('never'); }, 40);"));
   EXPECT_TRUE(thread_.WaitFor([&] { return uncaught.size() == 2; }));
   thread_.Run([&] {
     context_->ReleaseDocument();
     return 0;
   });
-  thread_.Run([] { Sleep(80); return 0; });
+  thread_.Run([] {
+    Sleep(80);
+    return 0;
+  });
   thread_.Flush();
   ASSERT_EQ(2u, uncaught.size());
   EXPECT_EQ("Uncaught TypeError: first", uncaught[0]);

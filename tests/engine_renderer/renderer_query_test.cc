@@ -1,8 +1,8 @@
 // One page in a real renderer (pagehost.exe): its scripts run in order past
 // an uncaught exception, reach alert and console, and its cefQuery calls
 // travel through both halves of the message router and back.
-#include <winsock2.h>
 #include <windows.h>
+#include <winsock2.h>
 
 #include <gtest/gtest.h>
 
@@ -110,27 +110,27 @@ bool Contains(const std::vector<std::string>& texts, const std::string& part) {
 
 TEST(RendererQueryTest, PageScriptsRunAndQueriesComeBackThroughTheRouter) {
   qln_test::HttpServer server;
-  server.Route("/page",
-               "<html><head><title>start</title></head><body>\n"
-               "<script>throw new Error('first script fails');</script>\n"
-               "<script>\n"
-               "alert('hello \\u00e4');\n"
-               "console.log('from', 'the page');\n"
-               "var watched = 0;\n"
-               "cefQuery({request: 'ping',\n"
-               "  onSuccess: function(r) { document.title = r; },\n"
-               "  onFailure: function(c, m) { document.title = 'failed ' + c; }});\n"
-               "cefQuery({request: 'watch', persistent: true,\n"
-               "  onSuccess: function(r) { watched++; }});\n"
-               "</script></body></html>");
+  server.Route(
+      "/page",
+      "<html><head><title>start</title></head><body>\n"
+      "<script>throw new Error('first script fails');</script>\n"
+      "<script>\n"
+      "alert('hello \\u00e4');\n"
+      "console.log('from', 'the page');\n"
+      "var watched = 0;\n"
+      "cefQuery({request: 'ping',\n"
+      "  onSuccess: function(r) { document.title = r; },\n"
+      "  onFailure: function(c, m) { document.title = 'failed ' + c; }});\n"
+      "cefQuery({request: 'watch', persistent: true,\n"
+      "  onSuccess: function(r) { watched++; }});\n"
+      "</script></body></html>");
   HWND parent = qln_test::CreateTestWindow(L"renderer query test");
   CefRefPtr<RouterClient> client = new RouterClient();
   CefWindowInfo info;
   info.SetAsChild(parent, CefRect(0, 0, 400, 300));
-  ASSERT_TRUE(CefBrowserHost::CreateBrowser(info, client.get(),
-                                            server.Url("/page"),
-                                            CefBrowserSettings(), nullptr,
-                                            nullptr));
+  ASSERT_TRUE(
+      CefBrowserHost::CreateBrowser(info, client.get(), server.Url("/page"),
+                                    CefBrowserSettings(), nullptr, nullptr));
   ASSERT_TRUE(qln_test::PumpUntil(
       [&] { return client->HasEvent("title pong:ping"); }, kWaitMs));
   HWND window = client->window();

@@ -50,7 +50,8 @@ class FakeHandler : public Router::Handler {
 class RouterBrowserSideTest : public ::testing::Test {
  public:
   void SetUp() override {
-    router_ = thread_.Run([] { return Router::Create(CefMessageRouterConfig()); });
+    router_ =
+        thread_.Run([] { return Router::Create(CefMessageRouterConfig()); });
   }
   void TearDown() override {
     thread_.Run([this] {
@@ -60,8 +61,10 @@ class RouterBrowserSideTest : public ::testing::Test {
   }
 
   // The page in `frame` asks `request` (context 7, request `request_id`).
-  bool Query(CefRefPtr<FakeFrame> frame, const std::string& request,
-             bool persistent, int request_id = 3) {
+  bool Query(CefRefPtr<FakeFrame> frame,
+             const std::string& request,
+             bool persistent,
+             int request_id = 3) {
     return thread_.Run([&] {
       CefRefPtr<CefProcessMessage> message =
           CefProcessMessage::Create("cefQueryMsg");
@@ -118,7 +121,8 @@ TEST_F(RouterBrowserSideTest, QueryNoHandlerTakesFailsWithMinusOne) {
   }));
 }
 
-TEST_F(RouterBrowserSideTest, HandlersAreAskedInOrderAndAnswersLeaveAfterOnQuery) {
+TEST_F(RouterBrowserSideTest,
+       HandlersAreAskedInOrderAndAnswersLeaveAfterOnQuery) {
   FakeHandler taker(true, "done");
   FakeHandler decliner(false, "from a handler that declined");
   OnUi([&] {
@@ -171,14 +175,19 @@ TEST_F(RouterBrowserSideTest, PersistentQueryEndsOnceByEachCancellation) {
   };
   const Case cases[] = {
       {"page cancels",
-       [](RouterBrowserSideTest* t, FakeHandler*) { t->PageCancels(t->main_frame_, 3); },
+       [](RouterBrowserSideTest* t, FakeHandler*) {
+         t->PageCancels(t->main_frame_, 3);
+       },
        false},
       {"page context released",
-       [](RouterBrowserSideTest* t, FakeHandler*) { t->PageCancels(t->main_frame_, -1); },
+       [](RouterBrowserSideTest* t, FakeHandler*) {
+         t->PageCancels(t->main_frame_, -1);
+       },
        false},
       {"main frame navigates",
        [](RouterBrowserSideTest* t, FakeHandler*) {
-         t->OnUi([t] { t->router_->OnBeforeBrowse(t->browser_, t->main_frame_); });
+         t->OnUi(
+             [t] { t->router_->OnBeforeBrowse(t->browser_, t->main_frame_); });
        },
        false},
       {"renderer ended",
@@ -232,24 +241,25 @@ TEST_F(RouterBrowserSideTest, PersistentQueryEndsOnceByEachCancellation) {
     c.cancel(this, &handler);  // A second time finds nothing.
     OnUi([&] { handler.callback->Success("late"); });
     thread_.Flush();
-    EXPECT_EQ((std::vector<std::string>{"query 1 watch persistent", "canceled 1"}),
-              handler.events);
+    EXPECT_EQ(
+        (std::vector<std::string>{"query 1 watch persistent", "canceled 1"}),
+        handler.events);
     EXPECT_EQ(0, Pending());
     std::vector<std::string> told;
     if (c.page_told)
-      told.push_back("renderer cefQueryMsg 7|3|false|-1|The query has been canceled");
+      told.push_back(
+          "renderer cefQueryMsg 7|3|false|-1|The query has been canceled");
     EXPECT_EQ(told, sub_frame_->Sent());
   }
 }
 
-TEST_F(RouterBrowserSideTest, FailureEndsAPersistentQueryAndCountsAreKeptApart) {
+TEST_F(RouterBrowserSideTest,
+       FailureEndsAPersistentQueryAndCountsAreKeptApart) {
   FakeHandler first(true);
   FakeHandler second(true);
   CefRefPtr<FakeBrowser> other_browser = new FakeBrowser(2);
   CefRefPtr<FakeFrame> other_frame = new FakeFrame(other_browser, true);
-  OnUi([&] {
-    router_->AddHandler(&first, false);
-  });
+  OnUi([&] { router_->AddHandler(&first, false); });
   Query(main_frame_, "a", true, 1);
   Query(other_frame, "b", true, 2);
   OnUi([&] {
@@ -259,10 +269,10 @@ TEST_F(RouterBrowserSideTest, FailureEndsAPersistentQueryAndCountsAreKeptApart) 
   });
   thread_.Flush();
   EXPECT_EQ(0, Pending());  // `first` went and took its queries with it.
-  EXPECT_EQ((std::vector<std::string>{"query 1 a persistent",
-                                      "query 2 b persistent", "canceled 1",
-                                      "canceled 2"}),
-            first.events);
+  EXPECT_EQ(
+      (std::vector<std::string>{"query 1 a persistent", "query 2 b persistent",
+                                "canceled 1", "canceled 2"}),
+      first.events);
   Query(main_frame_, "c", true, 5);
   EXPECT_EQ(1, Pending(browser_, &second));
   EXPECT_EQ(0, Pending(browser_, &first));

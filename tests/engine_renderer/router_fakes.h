@@ -63,8 +63,9 @@ class FakeFrame : public CefFrame {
   CefRefPtr<CefV8Context> GetV8Context() override { return nullptr; }
   void SendProcessMessage(CefProcessId target,
                           CefRefPtr<CefProcessMessage> message) override {
-    std::string text = std::string(target == PID_BROWSER ? "browser " : "renderer ") +
-                       message->GetName().ToString() + " ";
+    std::string text =
+        std::string(target == PID_BROWSER ? "browser " : "renderer ") +
+        message->GetName().ToString() + " ";
     CefRefPtr<CefListValue> args = message->GetArgumentList();
     for (size_t i = 0; i < args->GetSize(); ++i) {
       if (i)

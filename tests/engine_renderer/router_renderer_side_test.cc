@@ -52,7 +52,9 @@ class RouterRendererSideTest : public ::testing::Test {
         [&] { return (context ? context : context_)->EvalToText(code); });
   }
   // The browser process answers request `request_id` of context 1.
-  bool Answer(int request_id, bool success, const std::string& text,
+  bool Answer(int request_id,
+              bool success,
+              const std::string& text,
               int code = 0) {
     return thread_.Run([&] {
       CefRefPtr<CefProcessMessage> message =
@@ -122,12 +124,14 @@ TEST_F(RouterRendererSideTest, WrongArgumentsThrowAndSendNothing) {
 }
 
 TEST_F(RouterRendererSideTest, QueriesTravelAndAnswersReachThePageLater) {
-  EXPECT_EQ("1,2", Eval(
-      "var got = [];\n"
-      "function ok(r) { got.push('ok:' + r); }\n"
-      "function fail(c, m) { got.push('fail:' + c + ':' + m); }\n"
-      "[cefQuery({request: 'ping', onSuccess: ok, onFailure: fail}),\n"
-      " cefQuery({request: '', onFailure: fail, persistent: false})].join()"));
+  EXPECT_EQ(
+      "1,2",
+      Eval("var got = [];\n"
+           "function ok(r) { got.push('ok:' + r); }\n"
+           "function fail(c, m) { got.push('fail:' + c + ':' + m); }\n"
+           "[cefQuery({request: 'ping', onSuccess: ok, onFailure: fail}),\n"
+           " cefQuery({request: '', onFailure: fail, persistent: "
+           "false})].join()"));
   EXPECT_EQ((std::vector<std::string>{"browser cefQueryMsg 1|1|ping|false",
                                       "browser cefQueryMsg 1|2||false"}),
             frame_->Sent());
@@ -161,7 +165,8 @@ TEST_F(RouterRendererSideTest, QueriesTravelAndAnswersReachThePageLater) {
   EXPECT_EQ("ok:pong,fail:-1:no", Eval("got.join()"));
 }
 
-TEST_F(RouterRendererSideTest, PersistentQueriesStayUntilCanceledByPageOrRelease) {
+TEST_F(RouterRendererSideTest,
+       PersistentQueriesStayUntilCanceledByPageOrRelease) {
   EXPECT_EQ("1", Eval("var got = [];\n"
                       "var id = cefQuery({request: 'watch', persistent: true,\n"
                       "  onSuccess: function(r) { got.push(r); }});\n"
@@ -172,7 +177,8 @@ TEST_F(RouterRendererSideTest, PersistentQueriesStayUntilCanceledByPageOrRelease
   EXPECT_EQ("a,b", Eval("got.join()"));
   EXPECT_EQ(1, Pending());
   frame_->ClearSent();
-  EXPECT_EQ("true,false", Eval("[cefQueryCancel(id), cefQueryCancel(id)].join()"));
+  EXPECT_EQ("true,false",
+            Eval("[cefQueryCancel(id), cefQueryCancel(id)].join()"));
   EXPECT_EQ(std::vector<std::string>{"browser cefQueryCancelMsg 1|1"},
             frame_->Sent());
   Answer(1, true, "c");
@@ -183,8 +189,9 @@ TEST_F(RouterRendererSideTest, PersistentQueriesStayUntilCanceledByPageOrRelease
   // of the first's at once.
   CefRefPtr<V8ContextImpl> second = thread_.Run([&] { return NewContext(); });
   Eval("cefQuery({request: 'x', persistent: true})", second);
-  Eval("cefQuery({request: 'y', persistent: true});"
-       "cefQuery({request: 'z'})");
+  Eval(
+      "cefQuery({request: 'y', persistent: true});"
+      "cefQuery({request: 'z'})");
   EXPECT_EQ(2, Pending(context_));
   EXPECT_EQ(1, Pending(second));
   frame_->ClearSent();

@@ -44,8 +44,9 @@ class ScriptValueTest : public ::testing::Test {
  protected:
   void SetUp() override {
     baseline_ = LiveObjects();
-    context_ = thread_.Run(
-        [] { return CefRefPtr<V8ContextImpl>(new V8ContextImpl(nullptr, nullptr)); });
+    context_ = thread_.Run([] {
+      return CefRefPtr<V8ContextImpl>(new V8ContextImpl(nullptr, nullptr));
+    });
   }
   void TearDown() override {
     thread_.Run([this] {
@@ -189,11 +190,12 @@ TEST_F(ScriptValueTest, NativeFunctionsSeeTheirCallAndAnswerOrThrow) {
     context_->GetGlobal()->SetValue("probe", f, V8_PROPERTY_ATTRIBUTE_NONE);
     return 0;
   });
-  EXPECT_EQ("answer", Eval("var target = {k: 1}; probe.call(target, 1, 'two')"));
+  EXPECT_EQ("answer",
+            Eval("var target = {k: 1}; probe.call(target, 1, 'two')"));
   InContext([&] {
     EXPECT_EQ("probe", handler->last_name);
-    EXPECT_TRUE(handler->last_this->IsSame(
-        context_->GetGlobal()->GetValue("target")));
+    EXPECT_TRUE(
+        handler->last_this->IsSame(context_->GetGlobal()->GetValue("target")));
     EXPECT_EQ(2u, handler->last_arguments.size());
     EXPECT_EQ(1, handler->last_arguments[0]->GetIntValue());
     EXPECT_EQ("two", handler->last_arguments[1]->GetStringValue().ToString());
@@ -230,9 +232,10 @@ TEST_F(ScriptValueTest, ExecuteFunctionReturnsOrKeepsTheException) {
   });
   // With a context given, outside any entered one.
   EXPECT_EQ(7, thread_.Run([&] {
-    return add->ExecuteFunctionWithContext(context_, nullptr,
-                                           {CefV8Value::CreateInt(3),
-                                            CefV8Value::CreateInt(4)})
+    return add
+        ->ExecuteFunctionWithContext(
+            context_, nullptr,
+            {CefV8Value::CreateInt(3), CefV8Value::CreateInt(4)})
         ->GetIntValue();
   }));
 }
@@ -256,8 +259,8 @@ TEST_F(ScriptValueTest, ContextsNestAndEvalReportsWhereItFailed) {
     EXPECT_TRUE(context_->Eval("6 * 7", "a.js", 1, value, exception));
     EXPECT_EQ(42, value->GetIntValue());
     EXPECT_FALSE(exception);
-    EXPECT_FALSE(context_->Eval("var x = 1;\nnosuch();", "page.html", 10,
-                                value, exception));
+    EXPECT_FALSE(context_->Eval("var x = 1;\nnosuch();", "page.html", 10, value,
+                                exception));
     EXPECT_FALSE(value);
     EXPECT_EQ(11, exception->GetLineNumber());
     EXPECT_EQ("page.html", exception->GetScriptResourceName().ToString());

@@ -13,8 +13,9 @@ class FunctionHandler : public CefV8Handler {
  public:
   // Returns the call's result (null: undefined); a non-empty `exception`
   // is thrown instead.
-  using Body = std::function<CefRefPtr<CefV8Value>(
-      const CefV8ValueList& arguments, CefString& exception)>;
+  using Body =
+      std::function<CefRefPtr<CefV8Value>(const CefV8ValueList& arguments,
+                                          CefString& exception)>;
 
   explicit FunctionHandler(Body body) : body_(std::move(body)) {}
   FunctionHandler(const FunctionHandler&) = delete;

@@ -38,8 +38,8 @@ void AppendUtf8(unsigned long code, std::string* out) {
 
 std::string DecodeEntities(const std::string& text) {
   static const std::map<std::string, unsigned long> kNamed = {
-      {"amp", '&'}, {"lt", '<'}, {"gt", '>'}, {"quot", '"'},
-      {"apos", '\''}, {"nbsp", 0xA0}};
+      {"amp", '&'},  {"lt", '<'},    {"gt", '>'},
+      {"quot", '"'}, {"apos", '\''}, {"nbsp", 0xA0}};
   std::string out;
   for (size_t i = 0; i < text.size(); ++i) {
     const size_t semi = text[i] == '&' ? text.find(';', i) : std::string::npos;
@@ -85,7 +85,7 @@ std::string CollapseBlanks(const std::string& text) {
 struct Tag {
   std::string name;  // Lower case; "/name" for an end tag.
   std::map<std::string, std::string> attributes;  // Names in lower case.
-  size_t end = 0;  // Just past '>'.
+  size_t end = 0;                                 // Just past '>'.
 };
 
 // Parses the tag that starts at html[pos] == '<'; false when it is not one.
@@ -99,7 +99,8 @@ bool ParseTag(const std::string& html, size_t pos, Tag* tag) {
     ++i;
   if (i == name_start)
     return false;
-  tag->name = (closing ? "/" : "") + Lower(html.substr(name_start, i - name_start));
+  tag->name =
+      (closing ? "/" : "") + Lower(html.substr(name_start, i - name_start));
   tag->attributes.clear();
   while (i < html.size() && html[i] != '>') {
     if (std::isspace(static_cast<unsigned char>(html[i])) || html[i] == '/') {
@@ -161,7 +162,8 @@ bool IsJavaScriptType(const Tag& tag) {
 }
 
 int LineAt(const std::string& html, size_t pos) {
-  return 1 + static_cast<int>(std::count(html.begin(), html.begin() + pos, '\n'));
+  return 1 +
+         static_cast<int>(std::count(html.begin(), html.begin() + pos, '\n'));
 }
 
 }  // namespace

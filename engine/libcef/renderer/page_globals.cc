@@ -20,7 +20,8 @@ CefRefPtr<CefV8Value> MakeFunction(const char* name, Body body) {
   return CefV8Value::CreateFunction(name, new FunctionHandler(std::move(body)));
 }
 
-void Put(CefRefPtr<CefV8Value> object, const char* name,
+void Put(CefRefPtr<CefV8Value> object,
+         const char* name,
          CefRefPtr<CefV8Value> value) {
   object->SetValue(name, value, V8_PROPERTY_ATTRIBUTE_NONE);
 }
@@ -52,23 +53,25 @@ void InstallConsole(CefRefPtr<CefV8Value> window, CefRefPtr<PageHost> host) {
   const struct {
     const char* name;
     cef_log_severity_t level;
-  } kLevels[] = {{"log", LOGSEVERITY_INFO},     {"info", LOGSEVERITY_INFO},
-                 {"debug", LOGSEVERITY_DEBUG},  {"warn", LOGSEVERITY_WARNING},
+  } kLevels[] = {{"log", LOGSEVERITY_INFO},
+                 {"info", LOGSEVERITY_INFO},
+                 {"debug", LOGSEVERITY_DEBUG},
+                 {"warn", LOGSEVERITY_WARNING},
                  {"error", LOGSEVERITY_ERROR}};
   for (const auto& entry : kLevels) {
     const cef_log_severity_t level = entry.level;
     Put(console, entry.name,
-        MakeFunction(entry.name, [host, level](const CefV8ValueList& args,
-                                               CefString&) {
-          std::string message;
-          for (size_t i = 0; i < args.size(); ++i)
-            message += (i ? " " : "") + ArgumentText(args, i);
-          std::string source = host->DocumentUrl();
-          int line = 0;
-          CallerLocation(&source, &line);
-          host->AddConsoleMessage(level, message, source, line);
-          return nullptr;
-        }));
+        MakeFunction(entry.name,
+                     [host, level](const CefV8ValueList& args, CefString&) {
+                       std::string message;
+                       for (size_t i = 0; i < args.size(); ++i)
+                         message += (i ? " " : "") + ArgumentText(args, i);
+                       std::string source = host->DocumentUrl();
+                       int line = 0;
+                       CallerLocation(&source, &line);
+                       host->AddConsoleMessage(level, message, source, line);
+                       return nullptr;
+                     }));
   }
   Put(window, "console", console);
 }
@@ -144,12 +147,12 @@ void DefineLocation(CefRefPtr<CefV8Value> object,
                        [location](const CefV8ValueList&, CefString&) {
                          return location;
                        }),
-          MakeFunction("set location",
-                       [host](const CefV8ValueList& args, CefString&) {
-                         host->Navigate(ResolveUrl(host->DocumentUrl(),
-                                                   ArgumentText(args, 0)));
-                         return nullptr;
-                       }));
+          MakeFunction(
+              "set location", [host](const CefV8ValueList& args, CefString&) {
+                host->Navigate(
+                    ResolveUrl(host->DocumentUrl(), ArgumentText(args, 0)));
+                return nullptr;
+              }));
 }
 
 CefRefPtr<CefV8Value> MakeDocument(CefRefPtr<PageHost> host) {

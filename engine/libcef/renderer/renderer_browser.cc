@@ -36,8 +36,7 @@ void RendererBrowser::RemoveFrame(int64 id) {
     main_frame_id_ = -1;
 }
 
-std::vector<CefRefPtr<RendererFrame>> RendererBrowser::Subtree(
-    int64 id) const {
+std::vector<CefRefPtr<RendererFrame>> RendererBrowser::Subtree(int64 id) const {
   std::vector<CefRefPtr<RendererFrame>> frames;
   for (const auto& entry : frames_) {
     if (entry.second->parent_id() == id && entry.first != id) {
@@ -54,7 +53,8 @@ std::vector<CefRefPtr<RendererFrame>> RendererBrowser::AllFramesChildrenFirst()
     const {
   std::vector<CefRefPtr<RendererFrame>> frames;
   for (const auto& entry : frames_) {
-    if (entry.second->parent_id() < 0 || !FindFrame(entry.second->parent_id())) {
+    if (entry.second->parent_id() < 0 ||
+        !FindFrame(entry.second->parent_id())) {
       std::vector<CefRefPtr<RendererFrame>> tree = Subtree(entry.first);
       frames.insert(frames.end(), tree.begin(), tree.end());
     }

@@ -32,7 +32,8 @@ int RendererProcess::Run(const std::wstring& channel_name) {
 
   // The browser process has gone or asked us to end: no more callbacks.
   for (auto& entry : browsers_) {
-    for (CefRefPtr<RendererFrame> frame : entry.second->AllFramesChildrenFirst()) {
+    for (CefRefPtr<RendererFrame> frame :
+         entry.second->AllFramesChildrenFirst()) {
       if (CefRefPtr<V8ContextImpl> context = frame->context()) {
         frame->set_context(nullptr);
         context->ReleaseDocument();
@@ -86,9 +87,8 @@ void RendererProcess::CreateBrowser(int browser_id) {
     return;
   Channel* channel = channel_.get();
   CefRefPtr<RendererBrowser> browser = new RendererBrowser(
-      browser_id, [channel](const IpcMessage& message) {
-        channel->Send(message);
-      });
+      browser_id,
+      [channel](const IpcMessage& message) { channel->Send(message); });
   browsers_[browser_id] = browser;
   if (handler_)
     handler_->OnBrowserCreated(browser, nullptr);
@@ -113,8 +113,8 @@ CefRefPtr<V8ContextImpl> RendererProcess::CreateContext(
   CefRefPtr<CefRenderProcessHandler> handler = handler_;
   V8ContextImpl* raw_context = context.get();
   context->set_uncaught_exception_sink(
-      [handler, browser, frame, raw_context](
-          CefRefPtr<CefV8Exception> exception) {
+      [handler, browser, frame,
+       raw_context](CefRefPtr<CefV8Exception> exception) {
         if (handler) {
           handler->OnUncaughtException(browser, frame, raw_context, exception,
                                        new V8StackTraceImpl());
@@ -167,11 +167,12 @@ void RendererProcess::Commit(const std::vector<IpcValue>& args) {
       break;
     context->RunScript(CefString(script.code), CefString(url), script.line);
   }
-  IpcMessage committed{"committed",
-                       {browser_id, static_cast<int64_t>(frame_id),
-                        frame->DocumentTitle()}};
+  IpcMessage committed{
+      "committed",
+      {browser_id, static_cast<int64_t>(frame_id), frame->DocumentTitle()}};
   for (const std::string& src : document.iframe_srcs)
-    committed.args.push_back(src.empty() ? "about:blank" : ResolveUrl(url, src));
+    committed.args.push_back(src.empty() ? "about:blank"
+                                         : ResolveUrl(url, src));
   Send(committed);
 }
 
@@ -190,8 +191,9 @@ void RendererProcess::Execute(const std::vector<IpcValue>& args) {
   CefRefPtr<RendererFrame> frame =
       browser ? browser->FindFrame(IpcInt64(args, 1)) : nullptr;
   if (!frame || !frame->context()) {
-    EngineLog(LOGSEVERITY_WARNING, "renderer: script for a frame without a "
-                                   "document dropped");
+    EngineLog(LOGSEVERITY_WARNING,
+              "renderer: script for a frame without a "
+              "document dropped");
     return;
   }
   frame->context()->RunScript(CefString(IpcString(args, 2)),
@@ -218,7 +220,8 @@ void RendererProcess::DeliverProcessMessage(const std::vector<IpcValue>& args) {
   handler_->OnProcessMessageReceived(browser, frame, PID_BROWSER, message);
 }
 
-int RunRendererProcess(CefRefPtr<CefApp> app, const std::wstring& channel_name) {
+int RunRendererProcess(CefRefPtr<CefApp> app,
+                       const std::wstring& channel_name) {
   RendererProcess process(app);
   return process.Run(channel_name);
 }

@@ -15,9 +15,8 @@ namespace {
 const char kFunctionKey[] = DUK_HIDDEN_SYMBOL("qlnNativeFunction");
 
 void OnFatal(void* udata, const char* message) {
-  EngineLog(LOGSEVERITY_FATAL,
-            std::string("script engine: fatal error: ") +
-                (message ? message : "(none)"));
+  EngineLog(LOGSEVERITY_FATAL, std::string("script engine: fatal error: ") +
+                                   (message ? message : "(none)"));
   std::abort();
 }
 

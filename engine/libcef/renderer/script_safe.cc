@@ -43,8 +43,7 @@ bool SafeDefineProp(duk_context* ctx, duk_uint_t flags) {
 }
 
 bool SafeDefineAccessor(duk_context* ctx) {
-  return duk_safe_call(ctx, DefineAccessor, nullptr, 4, 1) ==
-         DUK_EXEC_SUCCESS;
+  return duk_safe_call(ctx, DefineAccessor, nullptr, 4, 1) == DUK_EXEC_SUCCESS;
 }
 
 std::string SafeToString(duk_context* ctx, duk_idx_t index) {
@@ -56,7 +55,9 @@ std::string SafeToString(duk_context* ctx, duk_idx_t index) {
   return result;
 }
 
-std::string SafePropString(duk_context* ctx, duk_idx_t index, const char* key,
+std::string SafePropString(duk_context* ctx,
+                           duk_idx_t index,
+                           const char* key,
                            const std::string& fallback) {
   if (!duk_is_object(ctx, index))
     return fallback;
@@ -69,7 +70,9 @@ std::string SafePropString(duk_context* ctx, duk_idx_t index, const char* key,
   return result;
 }
 
-int SafePropInt(duk_context* ctx, duk_idx_t index, const char* key,
+int SafePropInt(duk_context* ctx,
+                duk_idx_t index,
+                const char* key,
                 int fallback) {
   if (!duk_is_object(ctx, index))
     return fallback;

@@ -17,13 +17,17 @@ bool SafeHasProp(duk_context* ctx);
 bool SafeDefineProp(duk_context* ctx, duk_uint_t flags);
 // [object, key, getter, setter] -> [undefined]; false leaves the error.
 bool SafeDefineAccessor(duk_context* ctx);
-// Pushes String(value at `index`) converted to CESU-8; never throws.
+// String(value at `index`), CESU-8; never throws, leaves the stack as it was.
 std::string SafeToString(duk_context* ctx, duk_idx_t index);
 // Pushes nothing; reads a property of the object at `index` as text / int;
 // `fallback` when it is missing or reading it throws.
-std::string SafePropString(duk_context* ctx, duk_idx_t index, const char* key,
+std::string SafePropString(duk_context* ctx,
+                           duk_idx_t index,
+                           const char* key,
                            const std::string& fallback);
-int SafePropInt(duk_context* ctx, duk_idx_t index, const char* key,
+int SafePropInt(duk_context* ctx,
+                duk_idx_t index,
+                const char* key,
                 int fallback);
 
 }  // namespace cef_engine

@@ -55,10 +55,9 @@ void ScriptTimers::Fire(int id) {
   if (timer.callback)
     context_->CallFunction(timer.callback, timer.arguments);
   else
-    context_->RunScript(timer.code, context_->GetFrame()
-                                        ? context_->GetFrame()->GetURL()
-                                        : CefString(),
-                        1);
+    context_->RunScript(
+        timer.code,
+        context_->GetFrame() ? context_->GetFrame()->GetURL() : CefString(), 1);
 }
 
 }  // namespace cef_engine

@@ -121,7 +121,8 @@ bool V8ContextImpl::Eval(const CefString& code,
   if (ok)
     retval = V8ValueImpl::FromStack(heap_, -1);
   else
-    exception = V8ExceptionImpl::FromError(heap_->ctx(), -1, source, script_url);
+    exception =
+        V8ExceptionImpl::FromError(heap_->ctx(), -1, source, script_url);
   duk_pop(heap_->ctx());
   return ok;
 }
@@ -174,9 +175,9 @@ void V8ContextImpl::ReportUncaught(const std::string& code,
   CefRefPtr<V8ExceptionImpl> exception =
       V8ExceptionImpl::FromError(heap_->ctx(), -1, code, script_url);
   EngineLog(LOGSEVERITY_ERROR,
-            "script: " + exception->GetMessage().ToString() + ", source: " +
-                exception->GetScriptResourceName().ToString() + " (" +
-                std::to_string(exception->GetLineNumber()) + ")");
+            "script: " + exception->GetMessage().ToString() +
+                ", source: " + exception->GetScriptResourceName().ToString() +
+                " (" + std::to_string(exception->GetLineNumber()) + ")");
   if (uncaught_exception_sink_)
     uncaught_exception_sink_(exception);
 }

@@ -34,7 +34,8 @@ class V8ContextImpl : public CefV8Context {
 
   // Runs page script; an exception it does not catch is logged and handed
   // to the sink. Returns false then.
-  bool RunScript(const CefString& code, const CefString& script_url,
+  bool RunScript(const CefString& code,
+                 const CefString& script_url,
                  int start_line);
   // Calls a function of this context the way a page event would: as
   // RunScript for exceptions.

@@ -353,8 +353,9 @@ CefRefPtr<CefV8Value> V8ValueImpl::ExecuteFunction(
   duk_context* ctx = heap->ctx();
   const duk_idx_t top = duk_get_top(ctx);
   heap->PushStashed(key_);
-  bool pushed = object ? static_cast<V8ValueImpl*>(object.get())->Push(heap.get())
-                       : (duk_push_undefined(ctx), true);
+  bool pushed = object
+                    ? static_cast<V8ValueImpl*>(object.get())->Push(heap.get())
+                    : (duk_push_undefined(ctx), true);
   for (size_t i = 0; pushed && i < arguments.size(); ++i) {
     pushed = arguments[i] &&
              static_cast<V8ValueImpl*>(arguments[i].get())->Push(heap.get());
@@ -370,8 +371,8 @@ CefRefPtr<CefV8Value> V8ValueImpl::ExecuteFunction(
         DUK_EXEC_SUCCESS) {
       result = FromStack(heap, -1);
     } else {
-      exception_ = V8ExceptionImpl::FromError(ctx, -1, std::string(),
-                                              CefString());
+      exception_ =
+          V8ExceptionImpl::FromError(ctx, -1, std::string(), CefString());
       EngineLog(LOGSEVERITY_WARNING,
                 "script: exception in a called function: " +
                     exception_->GetMessage().ToString());
@@ -407,8 +408,7 @@ CefRefPtr<CefV8Value> CefV8Value::CreateNull() {
 
 // static
 CefRefPtr<CefV8Value> CefV8Value::CreateBool(bool value) {
-  return cef_engine::MakePrimitive(cef_engine::V8ValueImpl::Kind::kBool,
-                                   value);
+  return cef_engine::MakePrimitive(cef_engine::V8ValueImpl::Kind::kBool, value);
 }
 
 // static
@@ -470,8 +470,7 @@ CefRefPtr<CefV8Value> CefV8Value::CreateFunction(
   if (!heap || !handler)
     return nullptr;
   heap->PushNativeFunction(name, handler);
-  CefRefPtr<CefV8Value> value =
-      cef_engine::V8ValueImpl::FromStack(heap, -1);
+  CefRefPtr<CefV8Value> value = cef_engine::V8ValueImpl::FromStack(heap, -1);
   duk_pop(heap->ctx());
   return value;
 }

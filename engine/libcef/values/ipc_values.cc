@@ -88,8 +88,8 @@ CefRefPtr<CefProcessMessage> ProcessMessageFromIpc(
   CefRefPtr<ListValueImpl> arguments = new ListValueImpl();
   for (size_t i = name_index + 1; i < values.size(); ++i)
     StoreIpc(values[i], i - name_index - 1, arguments.get());
-  CefRefPtr<ProcessMessageImpl> message =
-      new ProcessMessageImpl(CefString(std::get<std::string>(*name)), arguments);
+  CefRefPtr<ProcessMessageImpl> message = new ProcessMessageImpl(
+      CefString(std::get<std::string>(*name)), arguments);
   message->MakeReadOnly();
   return message;
 }

@@ -16,6 +16,6 @@ CefRefPtr<CefProcessMessage> ProcessMessageImpl::Copy() {
 CefRefPtr<CefProcessMessage> CefProcessMessage::Create(const CefString& name) {
   if (name.empty())
     return nullptr;
-  return new cef_engine::ProcessMessageImpl(
-      name, new cef_engine::ListValueImpl());
+  return new cef_engine::ProcessMessageImpl(name,
+                                            new cef_engine::ListValueImpl());
 }
