@@ -143,7 +143,8 @@ class DebugRunner:
                                                 lparam), 10) == "posted 1"
 
     def watch_close(self, main, child, timeout_ms):
-        """"child-first", "together" or None when `main` outlived the wait."""
+        """"main-first", "child-first", "together" (too quick to tell) or None
+        when `main` outlived the wait."""
         line = self._ask("watch-close %x %x %d" % (main, child, timeout_ms),
                          timeout_ms / 1000 + 30)
         return None if line == "timeout" else line.split(" ")[1]

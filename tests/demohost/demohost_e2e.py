@@ -133,9 +133,11 @@ class Demo:
         close sequence and the exit code."""
         check(self.runner.post(self.main, WM_SYSCOMMAND, wparam), "post")
         if self.browser:
+            # The main window goes only once the library reports the browser
+            # closed; the order can be too quick to see, never reversed.
             order = self.runner.watch_close(self.main, self.browser, WAIT_MS)
-            check_equal("child-first", order,
-                        "main window must outlive the browser's close")
+            check(order in ("child-first", "together"),
+                  "the main window went before the browser (%s)" % order)
         check_equal(0, self.runner.wait_exit(WAIT_MS), "exit code")
 
     def close(self):

@@ -17,8 +17,9 @@
 //                       coordinates (screen coordinates for a top-level window)
 //   screen-rect <hwnd> -> "rect <x> <y> <width> <height>" on the screen
 //   watch-close <main> <child> <timeout_ms> -> "closed <order>" once <main> is
-//       gone, where <order> is "child-first" when <child> was seen gone while
-//       <main> was still visible, else "together"
+//       gone: "main-first" when <main> was seen hidden or gone while <child>
+//       still existed, "child-first" when <child> was seen gone while <main>
+//       was still visible, else "together" (too quick to tell)
 //   text <hwnd>      -> "text <utf8hex>"
 //   post <hwnd> <message> <wparam> <lparam>  -> "posted 0|1"
 //   top-windows      -> "top <hwnd> <pid> <visible> <class hex> <text hex>"
@@ -307,9 +308,21 @@ BOOL CALLBACK ListTopLevel(HWND window, LPARAM) {
 void WatchClose(HWND main, HWND child, int timeout_ms) {
   const ULONGLONG deadline = GetTickCount64() + timeout_ms;
   bool child_gone_first = false;
-  while (IsWindow(main)) {
-    if (!IsWindow(child) && IsWindowVisible(main))
+  for (;;) {
+    // Read in this order so that each verdict holds for one instant: a child
+    // alive after the main window was seen hidden was alive then too.
+    const bool main_visible_before = IsWindowVisible(main);
+    const bool child_alive = IsWindow(child);
+    const bool main_visible_after = IsWindowVisible(main);
+    const bool main_alive = IsWindow(main);
+    if (child_alive && !main_visible_before) {
+      WriteLine("closed main-first");
+      return;
+    }
+    if (!child_alive && main_visible_after)
       child_gone_first = true;
+    if (!main_alive)
+      break;
     if (GetTickCount64() >= deadline) {
       WriteLine("timeout");
       return;
