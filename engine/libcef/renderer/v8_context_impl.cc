@@ -151,9 +151,8 @@ void V8ContextImpl::CallFunction(CefRefPtr<CefV8Value> function,
   CefRefPtr<V8ContextImpl> keep(this);
   ScopedContextEntry entry(this);
   function->ExecuteFunction(nullptr, arguments);
-  CefRefPtr<CefV8Exception> exception = function->GetException();
-  if (exception && uncaught_exception_sink_)
-    uncaught_exception_sink_(exception);
+  if (CefRefPtr<CefV8Exception> exception = function->GetException())
+    Report(exception);
 }
 
 std::string V8ContextImpl::EvalToText(const CefString& code) {
@@ -172,8 +171,10 @@ std::string V8ContextImpl::EvalToText(const CefString& code) {
 
 void V8ContextImpl::ReportUncaught(const std::string& code,
                                    const CefString& script_url) {
-  CefRefPtr<V8ExceptionImpl> exception =
-      V8ExceptionImpl::FromError(heap_->ctx(), -1, code, script_url);
+  Report(V8ExceptionImpl::FromError(heap_->ctx(), -1, code, script_url));
+}
+
+void V8ContextImpl::Report(CefRefPtr<CefV8Exception> exception) {
   EngineLog(LOGSEVERITY_ERROR,
             "script: " + exception->GetMessage().ToString() +
                 ", source: " + exception->GetScriptResourceName().ToString() +

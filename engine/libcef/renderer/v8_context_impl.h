@@ -61,7 +61,9 @@ class V8ContextImpl : public CefV8Context {
  private:
   // Compiles and runs `code`; leaves the result or the error on the stack.
   bool Evaluate(const std::string& code, const CefString& script_url);
+  // The error on the stack top was not caught: logged and handed on.
   void ReportUncaught(const std::string& code, const CefString& script_url);
+  void Report(CefRefPtr<CefV8Exception> exception);
 
   const CefRefPtr<CefBrowser> browser_;
   const CefRefPtr<CefFrame> frame_;

@@ -4,7 +4,6 @@
 #include <limits>
 #include <string>
 
-#include "libcef/common/log.h"
 #include "libcef/renderer/script_heap.h"
 #include "libcef/renderer/script_safe.h"
 #include "libcef/renderer/script_strings.h"
@@ -371,11 +370,9 @@ CefRefPtr<CefV8Value> V8ValueImpl::ExecuteFunction(
         DUK_EXEC_SUCCESS) {
       result = FromStack(heap, -1);
     } else {
+      // The caller's to look at, as with a caught exception.
       exception_ =
           V8ExceptionImpl::FromError(ctx, -1, std::string(), CefString());
-      EngineLog(LOGSEVERITY_WARNING,
-                "script: exception in a called function: " +
-                    exception_->GetMessage().ToString());
     }
   }
   if (heap->alive())
