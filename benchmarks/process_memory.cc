@@ -1,0 +1,28 @@
+#include "process_memory.h"
+
+#include <windows.h>
+
+#include <psapi.h>
+
+#include "include/test/cef_test_probe.h"
+
+namespace qln_bench {
+
+ProcessFootprint ReadFootprint() {
+  ProcessFootprint footprint;
+  PROCESS_MEMORY_COUNTERS_EX counters = {};
+  counters.cb = sizeof(counters);
+  if (GetProcessMemoryInfo(GetCurrentProcess(),
+                           reinterpret_cast<PROCESS_MEMORY_COUNTERS*>(&counters),
+                           sizeof(counters))) {
+    footprint.private_bytes = static_cast<int64_t>(counters.PrivateUsage);
+  }
+  DWORD handles = 0;
+  if (GetProcessHandleCount(GetCurrentProcess(), &handles))
+    footprint.handles = handles;
+  footprint.user_objects = GetGuiResources(GetCurrentProcess(), GR_USEROBJECTS);
+  footprint.live_objects = cef_probe::LiveObjects();
+  return footprint;
+}
+
+}  // namespace qln_bench
