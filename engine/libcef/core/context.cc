@@ -155,6 +155,7 @@ bool Initialize(const CefMainArgs& args,
   CommandLineImpl::SetGlobal(state->command_line);
   RecordForProbe(settings, state->command_line);
 
+  state->started_on_thread = GetCurrentThreadId();
   state->ui_thread = std::make_unique<TaskLoopThread>();
   state->ui_thread->Start();
   RegisterThread(TID_UI, state->ui_thread->loop());
@@ -183,6 +184,10 @@ void CefShutdown() {
   }
   if (!state)
     return;
+  if (state->started_on_thread != GetCurrentThreadId()) {
+    EngineLog(LOGSEVERITY_WARNING,
+              "CefShutdown called on another thread than CefInitialize");
+  }
   TaskLoop* ui = state->ui_thread->loop();
 
   std::vector<std::function<void()>> hooks;
