@@ -50,7 +50,8 @@ def run_headless(runner, screenshot):
     subprocess.run(["import", "-window", "root", screenshot], check=False,
                    timeout=60)
     print("screenshot:", screenshot)
-    print_new_queries(runner, 0)
+    if print_new_queries(runner, 0) == 0:
+        print("page queries: none")
     runner.post(main, WM_SYSCOMMAND, SC_CLOSE)
     code = runner.wait_exit(EXIT_WAIT_MS)
     if code is None:
