@@ -30,14 +30,15 @@ TEST(ApiHashTest, LibcefReportsThePlatformHash) {
 
 TEST(ApiHashTest, MatchingBuildIsCalledInto) {
   // Found through WINEPATH: the libcef.dll of the output dir.
-  int bits = qln_test::RunProcess(
-      L"\"" + OwnDir() + L"\\engine_core_hash_probe.exe\"");
+  int bits = qln_test::RunProcess(L"\"" + OwnDir() +
+                                  L"\\engine_core_hash_probe.exe\"");
   EXPECT_EQ(kExecuteReturnedMinusOne | kCommandLineCreated, bits);
 }
 
 TEST(ApiHashTest, OtherHashRefusesWithoutCallingIn) {
   std::wstring dir = qln_test::OutputDir() + L"\\otherhash";
-  ASSERT_TRUE(qln_test::CopyInto(OwnDir() + L"\\engine_core_hash_probe.exe", dir));
+  ASSERT_TRUE(
+      qln_test::CopyInto(OwnDir() + L"\\engine_core_hash_probe.exe", dir));
   // Beside that libcef.dll, the program loads it rather than WINEPATH's.
   int bits =
       qln_test::RunProcess(L"\"" + dir + L"\\engine_core_hash_probe.exe\"");

@@ -126,8 +126,8 @@ TEST(BindOnce, RefPtrReceiverIsHeldAndUnretainedIsNot) {
     EXPECT_FALSE(tracked->HasOneRef());
     base::OnceCallback<int()> unretained =
         base::BindOnce(&Tracked::Sum, base::Unretained(tracked.get()));
-    base::OnceClosure add = base::BindOnce(
-        &Tracked::Add, base::Unretained(tracked.get()), 3);
+    base::OnceClosure add =
+        base::BindOnce(&Tracked::Add, base::Unretained(tracked.get()), 3);
     std::move(add).Run();
     EXPECT_EQ(3, std::move(unretained).Run());
   }

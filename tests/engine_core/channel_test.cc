@@ -165,8 +165,8 @@ TEST(ChannelTest, CloseBeforeAnyClientReturns) {
   TaskLoopThread thread;
   thread.Start();
   bool closed_called = false;
-  server->Start(thread.loop(), [](IpcMessage) {},
-                [&] { closed_called = true; });
+  server->Start(
+      thread.loop(), [](IpcMessage) {}, [&] { closed_called = true; });
   server->Close();
   thread.Stop();
   EXPECT_FALSE(closed_called) << "our own close is not reported";

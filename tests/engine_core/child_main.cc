@@ -4,7 +4,7 @@
 #include "include/cef_app.h"
 
 int main() {
-  int code =
-      CefExecuteProcess(CefMainArgs(GetModuleHandleW(nullptr)), nullptr, nullptr);
+  int code = CefExecuteProcess(CefMainArgs(GetModuleHandleW(nullptr)), nullptr,
+                               nullptr);
   return code < 0 ? 2 : code;
 }

@@ -100,9 +100,9 @@ TEST(CommandLineTest, AppendedSwitchesGoBeforeArguments) {
   cl->AppendSwitch("flag");
   cl->AppendSwitchWithValue("key", "a value");
   cl->AppendArgument("last");
-  EXPECT_EQ((std::vector<std::string>{"p", "--flag", "--key=a value", "arg",
-                                      "last"}),
-            Argv(cl));
+  EXPECT_EQ(
+      (std::vector<std::string>{"p", "--flag", "--key=a value", "arg", "last"}),
+      Argv(cl));
   EXPECT_EQ(R"(p --flag --key="a value" arg last)",
             cl->GetCommandLineString().ToString());
 

@@ -2,8 +2,8 @@
 // 0, 4 it returned -1, 8 CreateCommandLine gave an object.
 #include <windows.h>
 
-#include "include/cef_app.h"
 #include "include/cef_api_hash.h"
+#include "include/cef_app.h"
 #include "include/cef_command_line.h"
 
 int main() {
@@ -20,8 +20,8 @@ int main() {
   // engine without a sub-process path.
   if (!(bits & 8)) {
     CefSettings settings;
-    if (CefInitialize(CefMainArgs(GetModuleHandleW(nullptr)), settings,
-                      nullptr, nullptr))
+    if (CefInitialize(CefMainArgs(GetModuleHandleW(nullptr)), settings, nullptr,
+                      nullptr))
       bits |= 1;
   }
   return bits;

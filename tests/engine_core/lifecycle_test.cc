@@ -96,8 +96,8 @@ class EngineLifecycleTest : public testing::Test {
   }
 
   bool Start(CefRefPtr<CefApp> app) {
-    return CefInitialize(CefMainArgs(GetModuleHandleW(nullptr)), settings_,
-                         app, nullptr);
+    return CefInitialize(CefMainArgs(GetModuleHandleW(nullptr)), settings_, app,
+                         nullptr);
   }
   std::string Log() { return ReadText(log_file_); }
   bool LogHas(const std::string& text) {
@@ -126,7 +126,10 @@ TEST_F(EngineLifecycleTest, StartRunAndShutDown) {
 
   // What the engine was given.
   EXPECT_EQ("qln-test/1", cef_probe::SettingText("user_agent"));
-  EXPECT_EQ("Z:\\tmp\\c\xC3\xA4" "che", cef_probe::SettingText("cache_path"));
+  EXPECT_EQ(
+      "Z:\\tmp\\c\xC3\xA4"
+      "che",
+      cef_probe::SettingText("cache_path"));
   EXPECT_EQ(qln_test::ToUtf8(log_file_), cef_probe::SettingText("log_file"));
   EXPECT_EQ(240, cef_probe::SettingNumber("size"));
   EXPECT_EQ(1, cef_probe::SettingNumber("no_sandbox"));
@@ -141,7 +144,8 @@ TEST_F(EngineLifecycleTest, StartRunAndShutDown) {
   EXPECT_TRUE(Contains(argv, "--qln-added=yes"));
   EXPECT_TRUE(CefCommandLine::GetGlobalCommandLine()->HasSwitch("qln-added"));
 
-  EXPECT_TRUE(qln_test::PumpUntil([&] { return app->context_initialized_.load(); }));
+  EXPECT_TRUE(
+      qln_test::PumpUntil([&] { return app->context_initialized_.load(); }));
   EXPECT_TRUE(app->context_on_ui_);
 
   EXPECT_FALSE(Start(app)) << "a second start-up while it runs";
@@ -184,9 +188,8 @@ TEST_F(EngineLifecycleTest, StartRunAndShutDown) {
     EXPECT_NE(std::string::npos, line.find("--type=gpu-process"));
     EXPECT_NE(std::string::npos, line.find("--log-file="));
   }
-  EXPECT_TRUE(qln_test::PumpUntil([&] {
-    return LogHas("gpu-process process starts");
-  }));
+  EXPECT_TRUE(qln_test::PumpUntil(
+      [&] { return LogHas("gpu-process process starts"); }));
 
   CefShutdown();
   children = cef_probe::Subprocesses();
@@ -215,7 +218,8 @@ TEST_F(EngineLifecycleTest, MissingSubprocessIsLoggedAndStartUpGoesOn) {
   EXPECT_TRUE(LogHas("cannot start the gpu-process process"));
   std::atomic<bool> ran{false};
   EXPECT_TRUE(CefPostTask(
-      TID_UI, base::BindOnce([](std::atomic<bool>* ran) { *ran = true; }, &ran)));
+      TID_UI,
+      base::BindOnce([](std::atomic<bool>* ran) { *ran = true; }, &ran)));
   EXPECT_TRUE(qln_test::PumpUntil([&] { return ran.load(); }));
   CefShutdown();
 }

@@ -23,7 +23,8 @@ TEST(ParserTest, Base64EncodeAndDecode) {
       {std::string("\xFF\x00\xFE", 3), "/wD+"},
   };
   for (const Case& c : cases) {
-    EXPECT_EQ(c.text, CefBase64Encode(c.bytes.data(), c.bytes.size()).ToString());
+    EXPECT_EQ(c.text,
+              CefBase64Encode(c.bytes.data(), c.bytes.size()).ToString());
     CefRefPtr<CefBinaryValue> decoded = CefBase64Decode(c.text);
     ASSERT_TRUE(decoded) << c.text;
     EXPECT_EQ(c.bytes, Bytes(decoded)) << c.text;
@@ -35,8 +36,7 @@ TEST(ParserTest, Base64EncodeAndDecode) {
 }
 
 TEST(ParserTest, UriEncodeEscapesAllButTheQueryValueSafeSet) {
-  const std::string safe =
-      "AZaz09-_.!~*'()";
+  const std::string safe = "AZaz09-_.!~*'()";
   EXPECT_EQ(safe, CefURIEncode(safe, false).ToString());
   struct Case {
     const char* text;

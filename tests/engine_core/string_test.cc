@@ -30,7 +30,12 @@ TEST(CefStringTest, Utf8ConversionReplacesIllFormedInput) {
 }
 
 TEST(CefStringTest, Utf16ToUtf8ReplacesLoneSurrogates) {
-  EXPECT_EQ("a\xEF\xBF\xBD" "b", CefString(std::wstring(L"a\xD800" L"b")).ToString());
+  EXPECT_EQ(
+      "a\xEF\xBF\xBD"
+      "b",
+      CefString(std::wstring(L"a\xD800"
+                             L"b"))
+          .ToString());
   EXPECT_EQ("\xEF\xBF\xBD", CefString(std::wstring(1, L'\xDC00')).ToString());
   EXPECT_EQ("\xF0\x9F\x98\x80", CefString(L"\xD83D\xDE00").ToString());
 }

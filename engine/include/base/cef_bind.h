@@ -223,9 +223,8 @@ auto BindOnce(Functor&& functor, Args&&... args) {
       std::integral_constant<bool, Traits::kIsMethod>(),
       std::forward<Args>(args)...);
   using State = internal::BindState<F, decltype(bound), RunType>;
-  return OnceCallback<RunType>(
-      std::make_unique<State>(F(std::forward<Functor>(functor)),
-                              std::move(bound)));
+  return OnceCallback<RunType>(std::make_unique<State>(
+      F(std::forward<Functor>(functor)), std::move(bound)));
 }
 
 }  // namespace base

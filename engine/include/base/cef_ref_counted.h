@@ -32,9 +32,7 @@ class RefCountedThreadSafe {
     if (count_.fetch_sub(1, std::memory_order_acq_rel) == 1)
       Traits::Destruct(static_cast<const T*>(this));
   }
-  bool HasOneRef() const {
-    return count_.load(std::memory_order_acquire) == 1;
-  }
+  bool HasOneRef() const { return count_.load(std::memory_order_acquire) == 1; }
   bool HasAtLeastOneRef() const {
     return count_.load(std::memory_order_acquire) > 0;
   }

@@ -21,9 +21,7 @@ class CefStringUTF16 {
   CefStringUTF16(CefStringUTF16&& str) noexcept : CefStringUTF16() {
     TakeFrom(str);
   }
-  CefStringUTF16(const std::string& src) : CefStringUTF16() {
-    FromString(src);
-  }
+  CefStringUTF16(const std::string& src) : CefStringUTF16() { FromString(src); }
   CefStringUTF16(const char* src) : CefStringUTF16() {
     if (src)
       FromString(std::string(src));
@@ -140,19 +138,11 @@ class CefStringUTF16 {
   operator std::wstring() const { return ToWString(); }
 
   bool operator<(const CefStringUTF16& str) const { return compare(str) < 0; }
-  bool operator<=(const CefStringUTF16& str) const {
-    return compare(str) <= 0;
-  }
+  bool operator<=(const CefStringUTF16& str) const { return compare(str) <= 0; }
   bool operator>(const CefStringUTF16& str) const { return compare(str) > 0; }
-  bool operator>=(const CefStringUTF16& str) const {
-    return compare(str) >= 0;
-  }
-  bool operator==(const CefStringUTF16& str) const {
-    return compare(str) == 0;
-  }
-  bool operator!=(const CefStringUTF16& str) const {
-    return compare(str) != 0;
-  }
+  bool operator>=(const CefStringUTF16& str) const { return compare(str) >= 0; }
+  bool operator==(const CefStringUTF16& str) const { return compare(str) == 0; }
+  bool operator!=(const CefStringUTF16& str) const { return compare(str) != 0; }
 
  private:
   static const char_type* EmptyText() {

@@ -45,15 +45,15 @@ class CefWindowInfo : public CefSizelessStructBase<CefWindowInfoTraits> {
   }
 
   void SetAsChild(CefWindowHandle parent_handle, const CefRect& windowBounds) {
-    style = WS_CHILD | WS_CLIPCHILDREN | WS_CLIPSIBLINGS | WS_TABSTOP |
-            WS_VISIBLE;
+    style =
+        WS_CHILD | WS_CLIPCHILDREN | WS_CLIPSIBLINGS | WS_TABSTOP | WS_VISIBLE;
     parent_window = parent_handle;
     bounds = windowBounds;
   }
 
   void SetAsPopup(CefWindowHandle parent_handle, const CefString& windowName) {
-    style = WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN | WS_CLIPSIBLINGS |
-            WS_VISIBLE;
+    style =
+        WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN | WS_CLIPSIBLINGS | WS_VISIBLE;
     parent_window = parent_handle;
     bounds.x = CW_USEDEFAULT;
     bounds.y = CW_USEDEFAULT;

@@ -81,8 +81,8 @@ void cef_string_utf8_clear(cef_string_utf8_t* str) {
 int cef_string_utf8_to_utf16(const char* src,
                              size_t src_len,
                              cef_string_utf16_t* output) {
-  std::wstring wide = cef_engine::Utf8ToWide(std::string(src ? src : "",
-                                                         src ? src_len : 0));
+  std::wstring wide =
+      cef_engine::Utf8ToWide(std::string(src ? src : "", src ? src_len : 0));
   return cef_string_utf16_set(reinterpret_cast<const char16*>(wide.data()),
                               wide.size(), output, 1);
 }
@@ -90,9 +90,8 @@ int cef_string_utf8_to_utf16(const char* src,
 int cef_string_utf16_to_utf8(const char16* src,
                              size_t src_len,
                              cef_string_utf8_t* output) {
-  std::string utf8 = cef_engine::WideToUtf8(
-      std::wstring(reinterpret_cast<const wchar_t*>(src ? src : L""),
-                   src ? src_len : 0));
+  std::string utf8 = cef_engine::WideToUtf8(std::wstring(
+      reinterpret_cast<const wchar_t*>(src ? src : L""), src ? src_len : 0));
   return cef_string_utf8_set(utf8.data(), utf8.size(), output, 1);
 }
 

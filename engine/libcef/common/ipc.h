@@ -18,9 +18,8 @@ namespace cef_engine {
 
 class TaskLoop;
 
-using IpcValue =
-    std::variant<std::monostate, bool, int, double, std::string /*UTF-8*/,
-                 int64_t>;
+using IpcValue = std::
+    variant<std::monostate, bool, int, double, std::string /*UTF-8*/, int64_t>;
 
 struct IpcMessage {
   std::string name;

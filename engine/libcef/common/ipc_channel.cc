@@ -61,9 +61,9 @@ std::unique_ptr<Channel> Channel::CreateServer(const std::wstring& pipe_name) {
 std::unique_ptr<Channel> Channel::Connect(const std::wstring& pipe_name) {
   ULONGLONG deadline = GetTickCount64() + kConnectTimeoutMs;
   for (;;) {
-    HANDLE pipe = CreateFileW(pipe_name.c_str(), GENERIC_READ | GENERIC_WRITE,
-                              0, nullptr, OPEN_EXISTING, FILE_FLAG_OVERLAPPED,
-                              nullptr);
+    HANDLE pipe =
+        CreateFileW(pipe_name.c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr,
+                    OPEN_EXISTING, FILE_FLAG_OVERLAPPED, nullptr);
     if (pipe != INVALID_HANDLE_VALUE)
       return std::unique_ptr<Channel>(new Channel(pipe, false));
     DWORD error = GetLastError();
@@ -179,9 +179,9 @@ bool Channel::WriteAll(const std::string& bytes) {
     OVERLAPPED overlapped = {};
     overlapped.hEvent = CreateEventW(nullptr, TRUE, FALSE, nullptr);
     DWORD done = 0;
-    BOOL started =
-        WriteFile(pipe_, bytes.data() + offset,
-                  static_cast<DWORD>(bytes.size() - offset), &done, &overlapped);
+    BOOL started = WriteFile(pipe_, bytes.data() + offset,
+                             static_cast<DWORD>(bytes.size() - offset), &done,
+                             &overlapped);
     bool ok = Complete(pipe_, &overlapped, started, &done);
     CloseHandle(overlapped.hEvent);
     if (!ok)
@@ -202,8 +202,8 @@ void Channel::ReadMessages(TaskLoop* loop,
                            std::function<void(IpcMessage)> on_message,
                            std::function<void()> on_closed) {
   std::shared_ptr<Shared> shared = shared_;
-  auto handler = std::make_shared<std::function<void(IpcMessage)>>(
-      std::move(on_message));
+  auto handler =
+      std::make_shared<std::function<void(IpcMessage)>>(std::move(on_message));
   if (!server_ || WaitForClient()) {
     for (;;) {
       uint32_t size = 0;

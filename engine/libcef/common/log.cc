@@ -66,11 +66,10 @@ std::string FormatLine(cef_log_severity_t severity, const std::string& text) {
 // Opened for each line: the browser process and its sub-processes append to
 // the same file.
 void AppendToFile(const std::wstring& file, const std::string& line) {
-  HANDLE handle = CreateFileW(file.c_str(), FILE_APPEND_DATA,
-                              FILE_SHARE_READ | FILE_SHARE_WRITE |
-                                  FILE_SHARE_DELETE,
-                              nullptr, OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL,
-                              nullptr);
+  HANDLE handle =
+      CreateFileW(file.c_str(), FILE_APPEND_DATA,
+                  FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                  nullptr, OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
   if (handle == INVALID_HANDLE_VALUE)
     return;
   DWORD written = 0;

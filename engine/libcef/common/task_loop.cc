@@ -5,7 +5,8 @@
 
 namespace cef_engine {
 
-TaskLoop::TaskLoop() : wake_event_(CreateEventW(nullptr, FALSE, FALSE, nullptr)) {}
+TaskLoop::TaskLoop()
+    : wake_event_(CreateEventW(nullptr, FALSE, FALSE, nullptr)) {}
 
 TaskLoop::~TaskLoop() {
   CloseHandle(wake_event_);

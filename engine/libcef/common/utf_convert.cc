@@ -75,8 +75,8 @@ uint32_t DecodeUtf8(const std::string& s, size_t* pos) {
     if (*pos >= s.size())
       return kReplacement;
     unsigned char byte = static_cast<unsigned char>(s[*pos]);
-    bool valid = i == 0 ? SecondByteValid(lead, byte)
-                        : (byte >= 0x80 && byte <= 0xBF);
+    bool valid =
+        i == 0 ? SecondByteValid(lead, byte) : (byte >= 0x80 && byte <= 0xBF);
     if (!valid)
       return kReplacement;
     code_point = (code_point << 6) | (byte & 0x3F);

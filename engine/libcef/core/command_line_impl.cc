@@ -1,7 +1,7 @@
 #include "libcef/core/command_line_impl.h"
 
-#include <windows.h>
 #include <shellapi.h>
+#include <windows.h>
 
 #include <cwctype>
 
@@ -237,7 +237,8 @@ CefString CommandLineImpl::GetCommandLineString() {
     if (parse_switches && IsSwitch(arg, &switch_string, &switch_value)) {
       text += switch_string;
       if (!switch_value.empty())
-        text += kSwitchValueSeparator + QuoteForCommandLineToArgvW(switch_value);
+        text +=
+            kSwitchValueSeparator + QuoteForCommandLineToArgvW(switch_value);
     } else {
       text += QuoteForCommandLineToArgvW(arg);
     }

@@ -66,7 +66,8 @@ void RecordForProbe(const CefSettings& settings,
 
 void StartGpuProcess() {
   // It needs no messages; it just lives as long as the engine.
-  if (!LaunchSubprocess("gpu-process", [](IpcMessage) {}, [] {}))
+  if (!LaunchSubprocess(
+          "gpu-process", [](IpcMessage) {}, [] {}))
     EngineLog(LOGSEVERITY_WARNING, "going on without a gpu-process");
 }
 

@@ -62,8 +62,9 @@ void CookieJar::SetFromHeader(const std::string& host,
     pos = end + 1;
     size_t equals = part.find('=');
     std::string key = Trim(part.substr(0, equals));
-    std::string value =
-        equals == std::string::npos ? std::string() : Trim(part.substr(equals + 1));
+    std::string value = equals == std::string::npos
+                            ? std::string()
+                            : Trim(part.substr(equals + 1));
     if (first) {
       if (equals == std::string::npos || key.empty())
         return;
@@ -126,14 +127,13 @@ int CookieJar::Delete(const std::string& host, const std::string& name) {
   std::string lower_host = Lower(host);
   std::lock_guard<std::mutex> lock(lock_);
   size_t before = cookies_.size();
-  cookies_.erase(
-      std::remove_if(cookies_.begin(), cookies_.end(),
-                     [&](const StoredCookie& c) {
-                       return (lower_host.empty() ||
-                               DomainMatches(c, lower_host)) &&
-                              (name.empty() || c.name == name);
-                     }),
-      cookies_.end());
+  cookies_.erase(std::remove_if(cookies_.begin(), cookies_.end(),
+                                [&](const StoredCookie& c) {
+                                  return (lower_host.empty() ||
+                                          DomainMatches(c, lower_host)) &&
+                                         (name.empty() || c.name == name);
+                                }),
+                 cookies_.end());
   return static_cast<int>(before - cookies_.size());
 }
 

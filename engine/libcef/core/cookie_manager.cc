@@ -14,9 +14,8 @@ std::string HostOf(const std::string& url) {
   size_t start = url.find("://");
   start = start == std::string::npos ? 0 : start + 3;
   size_t end = url.find_first_of(":/?#", start);
-  std::string host = url.substr(start, end == std::string::npos
-                                           ? std::string::npos
-                                           : end - start);
+  std::string host = url.substr(
+      start, end == std::string::npos ? std::string::npos : end - start);
   std::transform(host.begin(), host.end(), host.begin(),
                  [](unsigned char c) { return std::tolower(c); });
   return host;
@@ -94,7 +93,8 @@ class CookieManagerImpl : public CefCookieManager {
     // Gone at once, so that no request made after this call still sends them.
     int deleted = CookieJar::Get().Delete(host, cookie_name.ToString());
     if (callback)
-      PostToThread(TID_UI, [callback, deleted] { callback->OnComplete(deleted); });
+      PostToThread(TID_UI,
+                   [callback, deleted] { callback->OnComplete(deleted); });
     return true;
   }
 

@@ -16,16 +16,24 @@ struct Field {
   size_t offset;
 };
 
-#define QLN_FIELD(name) {#name, offsetof(cef_settings_t, name)}
+#define QLN_FIELD(name) \
+  { #name, offsetof(cef_settings_t, name) }
 
 const Field kTextFields[] = {
-    QLN_FIELD(browser_subprocess_path), QLN_FIELD(framework_dir_path),
-    QLN_FIELD(main_bundle_path),        QLN_FIELD(cache_path),
-    QLN_FIELD(root_cache_path),         QLN_FIELD(user_data_path),
-    QLN_FIELD(user_agent),              QLN_FIELD(user_agent_product),
-    QLN_FIELD(locale),                  QLN_FIELD(log_file),
-    QLN_FIELD(javascript_flags),        QLN_FIELD(resources_dir_path),
-    QLN_FIELD(locales_dir_path),        QLN_FIELD(accept_language_list),
+    QLN_FIELD(browser_subprocess_path),
+    QLN_FIELD(framework_dir_path),
+    QLN_FIELD(main_bundle_path),
+    QLN_FIELD(cache_path),
+    QLN_FIELD(root_cache_path),
+    QLN_FIELD(user_data_path),
+    QLN_FIELD(user_agent),
+    QLN_FIELD(user_agent_product),
+    QLN_FIELD(locale),
+    QLN_FIELD(log_file),
+    QLN_FIELD(javascript_flags),
+    QLN_FIELD(resources_dir_path),
+    QLN_FIELD(locales_dir_path),
+    QLN_FIELD(accept_language_list),
     QLN_FIELD(cookieable_schemes_list),
 };
 

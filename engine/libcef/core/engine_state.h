@@ -21,7 +21,7 @@ struct EngineState {
   CefRefPtr<CommandLineImpl> command_line;
   std::unique_ptr<TaskLoopThread> ui_thread;
   DWORD started_on_thread = 0;  // CefShutdown belongs on the same one.
-  std::mutex lock;  // Guards the two lists.
+  std::mutex lock;              // Guards the two lists.
   std::vector<std::function<void()>> shutdown_hooks;
   std::vector<std::shared_ptr<SubprocessHost>> subprocesses;
 };

@@ -20,8 +20,8 @@ void ConfigureLogFromSwitches(CefRefPtr<CefCommandLine> command_line) {
     ConfigureLog(std::wstring(), LOGSEVERITY_DISABLE);
     return;
   }
-  int severity =
-      std::atoi(command_line->GetSwitchValue("log-severity").ToString().c_str());
+  int severity = std::atoi(
+      command_line->GetSwitchValue("log-severity").ToString().c_str());
   ConfigureLog(command_line->GetSwitchValue("log-file"),
                static_cast<cef_log_severity_t>(severity));
 }

@@ -133,8 +133,8 @@ CefString CefURIDecode(const CefString& text,
     }
     if (in[i] == '%' && i + 2 < in.size() && HexValue(in[i + 1]) >= 0 &&
         HexValue(in[i + 2]) >= 0) {
-      unsigned char c =
-          static_cast<unsigned char>(HexValue(in[i + 1]) * 16 + HexValue(in[i + 2]));
+      unsigned char c = static_cast<unsigned char>(HexValue(in[i + 1]) * 16 +
+                                                   HexValue(in[i + 2]));
       if (MayUnescape(c, unescape_rule)) {
         bytes.push_back(static_cast<char>(c));
         i += 2;

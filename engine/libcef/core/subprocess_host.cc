@@ -100,9 +100,8 @@ std::shared_ptr<SubprocessHost> LaunchSubprocess(
   }
   std::wstring program = CefString(&settings.browser_subprocess_path);
   if (program.empty()) {
-    EngineLog(LOGSEVERITY_ERROR,
-              "no browser_subprocess_path: cannot start a " + kind +
-                  " process");
+    EngineLog(LOGSEVERITY_ERROR, "no browser_subprocess_path: cannot start a " +
+                                     kind + " process");
     return nullptr;
   }
   std::wstring pipe = Channel::UniquePipeName(kind);
