@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <memory>
 #include <mutex>
 #include <thread>
 
@@ -173,11 +174,11 @@ class SilentServer {
 };
 
 TEST(LoadError, AbortedLoadShowsNoErrorPage) {
-  SilentServer silent;
+  auto silent = std::make_unique<SilentServer>();
   Pages().Route("/replaced", "<html><body>replacement</body></html>");
   const std::string replacement = Pages().Url("/replaced");
   Pages().Route("/abort", "<html><body><script>location.href = '" +
-                              silent.Url() +
+                              silent->Url() +
                               "'; setTimeout(function() { location.href = '" +
                               replacement + "'; }, 500);</script></body></html>");
   HostBrowser browser(Pages().Url("/abort"));
@@ -194,6 +195,8 @@ TEST(LoadError, AbortedLoadShowsNoErrorPage) {
   EXPECT_EQ(urls[0], replacement);
   EXPECT_FALSE(saw_error_page);
   ASSERT_TRUE(CloseBrowser(&browser));
+  // The abandoned request holds the engine's fetch until its connection goes.
+  silent.reset();
   EXPECT_TRUE(WaitForBaselineObjects());
 }
 
