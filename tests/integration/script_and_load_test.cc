@@ -159,18 +159,35 @@ class SilentServer {
     int length = sizeof(address);
     getsockname(listener_, reinterpret_cast<sockaddr*>(&address), &length);
     port_ = ntohs(address.sin_port);
+    thread_ = std::thread([this] {
+      SOCKET client;
+      while ((client = accept(listener_, nullptr, nullptr)) != INVALID_SOCKET) {
+        std::lock_guard<std::mutex> lock(mutex_);
+        clients_.push_back(client);
+      }
+    });
   }
   ~SilentServer() {
     closesocket(listener_);
+    thread_.join();
+    for (SOCKET client : clients_)
+      closesocket(client);
     WSACleanup();
   }
   std::string Url() const {
     return "http://127.0.0.1:" + std::to_string(port_) + "/never";
   }
+  size_t connections() {
+    std::lock_guard<std::mutex> lock(mutex_);
+    return clients_.size();
+  }
 
  private:
   SOCKET listener_ = INVALID_SOCKET;
   int port_ = 0;
+  std::mutex mutex_;
+  std::vector<SOCKET> clients_;
+  std::thread thread_;
 };
 
 TEST(LoadError, AbortedLoadShowsNoErrorPage) {
@@ -194,6 +211,8 @@ TEST(LoadError, AbortedLoadShowsNoErrorPage) {
   ASSERT_FALSE(urls.empty());
   EXPECT_EQ(urls[0], replacement);
   EXPECT_FALSE(saw_error_page);
+  // The replaced navigation was under way when the second one began.
+  EXPECT_GE(silent->connections(), 1u);
   ASSERT_TRUE(CloseBrowser(&browser));
   // The abandoned request holds the engine's fetch until its connection goes.
   silent.reset();
