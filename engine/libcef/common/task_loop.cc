@@ -96,10 +96,10 @@ bool TaskLoop::RunOneReadyTask() {
 void TaskLoop::DispatchWindowMessages() {
   MSG msg;
   while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
-    if (msg.message == WM_QUIT) {
-      Quit();
+    // The loop ends by Quit only: a stray PostQuitMessage must not stop the
+    // engine's thread.
+    if (msg.message == WM_QUIT)
       continue;
-    }
     TranslateMessage(&msg);
     DispatchMessageW(&msg);
   }

@@ -150,6 +150,11 @@ bool Initialize(const CefMainArgs& args,
   state->settings = settings;
   state->app = application;
   state->command_line = CommandLineImpl::FromProcess();
+  if (settings.command_line_args_disabled) {
+    CefString program = state->command_line->GetProgram();
+    state->command_line->Reset();
+    state->command_line->SetProgram(program);
+  }
   if (application)
     application->OnBeforeCommandLineProcessing(CefString(),
                                                state->command_line);
