@@ -326,6 +326,22 @@ def case_tail_reaches_the_engine_verbatim(env):
         demo.close()
 
 
+def case_unpaired_surrogates_become_replacement_characters(env):
+    """A tail that is not well-formed UTF-16 still opens: each unpaired
+    surrogate becomes U+FFFD, a proper pair stays one character."""
+    page = ("data:text/html,<title>ill-formed</title><script>"
+            "cefQuery({request: 'href ' + location.href})</script>")
+    demo = Demo(env, env.out, page + "a\ud800b\udc00c\U0001d11e\ud83d")
+    try:
+        demo.wait_loaded()
+        expected = "href " + page + "a\ufffdb\ufffdc\U0001d11e\ufffd"
+        check_equal(utf8_texts(expected), demo.wait_texts(1),
+                    "address the page was loaded from")
+        demo.close_box()
+    finally:
+        demo.close()
+
+
 def case_quoted_argument_keeps_its_quotes(env):
     """One argument in double quotes: the address begins and ends with a
     quote, so it is not the page's own address and that page never loads."""
@@ -382,6 +398,7 @@ CASES = [
     case_marker_runs_once_per_frame_load,
     case_buttons_resize_and_alert,
     case_tail_reaches_the_engine_verbatim,
+    case_unpaired_surrogates_become_replacement_characters,
     case_quoted_argument_keeps_its_quotes,
     case_unreachable_address_shows_error_page,
     case_close_box_waits_for_a_browser,
