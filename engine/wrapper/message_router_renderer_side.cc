@@ -161,8 +161,6 @@ class RendererSideRouter : public CefMessageRouterRendererSide {
     frame->SendProcessMessage(PID_BROWSER, message);
   }
 
-  friend class QueryFunctions;
-
   const CefMessageRouterConfig config_;
   const std::string query_message_;
   const std::string cancel_message_;

@@ -49,7 +49,8 @@ class RendererProcess {
   CefRefPtr<CefApp> app_;
   CefRefPtr<CefRenderProcessHandler> handler_;
   TaskLoop loop_;
-  std::unique_ptr<Channel> channel_;
+  // Shared with the browsers' senders, which may outlive this object.
+  std::shared_ptr<Channel> channel_;
   std::map<int, CefRefPtr<RendererBrowser>> browsers_;
 };
 
