@@ -275,6 +275,22 @@ TEST_F(EngineBrowserTest, NavigationsCanBeCancelledOrReplaced) {
   EXPECT_EQ(std::vector<std::string>{replacing}, cef_probe::FrameUrls(window));
 }
 
+TEST_F(EngineBrowserTest, ScriptNavigationsLoadAndReplaceEachOther) {
+  SilentServer silent;
+  qln_test::HttpServer server;
+  server.Route("/replacement", "<title>Replacement</title>");
+  server.Route("/moving", "<script>location.href = '" + silent.Url() +
+                              "'; setTimeout(function() { location.href = '" +
+                              server.Url("/replacement") +
+                              "'; }, 300);</script>");
+  HWND window = Open(server.Url("/moving"));
+  ASSERT_TRUE(WaitForEvent("end " + server.Url("/replacement")))
+      << testing::PrintToString(client_->Events());
+  EXPECT_TRUE(client_->HasEvent("error " + silent.Url() + " -3 ERR_ABORTED"));
+  EXPECT_EQ(std::vector<std::string>{server.Url("/replacement")},
+            cef_probe::FrameUrls(window));
+}
+
 TEST_F(EngineBrowserTest, EveryCloseReachesOnBeforeClose) {
   enum How { kDoCloseFalse, kDoCloseTrue, kForce, kDestroyParent };
   struct Case {

@@ -69,7 +69,10 @@ void BrowserImpl::OnWindowDestroyed() {
   if (CefRefPtr<CefLifeSpanHandler> handler = LifeSpanHandler())
     handler->OnBeforeClose(this);
 
-  ReleaseEngineReferences();
+  // Once the window handle itself is gone (after WM_NCDESTROY), so that
+  // whoever sees the browser gone finds its window gone too.
+  if (!PostToUi([self] { self->ReleaseEngineReferences(); }))
+    ReleaseEngineReferences();
 }
 
 void BrowserImpl::ReleaseEngineReferences() {

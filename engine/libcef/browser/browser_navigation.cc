@@ -4,6 +4,7 @@
 #include <thread>
 
 #include "libcef/browser/browser_impl.h"
+#include "libcef/common/log.h"
 #include "libcef/browser/browser_registry.h"
 #include "libcef/browser/browser_window.h"
 #include "libcef/browser/html_text.h"
@@ -61,6 +62,8 @@ bool BrowserImpl::StartNavigation(CefRefPtr<FrameImpl> frame,
   AbortLoad(frame);
   if (destroyed_ || !frame->IsValid())
     return false;
+  EngineLog(LOGSEVERITY_INFO, "browser " + std::to_string(id_) + " frame " +
+                                  std::to_string(frame->id()) + " loads " + url);
 
   FrameLoad& load = frame->load();
   load.phase = FrameLoad::kFetching;
@@ -80,13 +83,17 @@ bool BrowserImpl::StartNavigation(CefRefPtr<FrameImpl> frame,
   if (load_handler)
     load_handler->OnLoadStart(this, frame.get(), TT_EXPLICIT);
 
-  CefRefPtr<BrowserImpl> self(this);
+  // The fetch holds no reference to the browser: a request that nobody
+  // waits for any more (replaced, or its browser closed) must not keep the
+  // browser alive until the network gives up on it.
+  int browser_id = id_;
   int64 frame_id = frame->id();
   int navigation_id = load.navigation_id;
-  std::thread([self, frame_id, navigation_id, url] {
+  std::thread([browser_id, frame_id, navigation_id, url] {
     auto result = std::make_shared<FetchResult>(FetchUrl(url));
-    PostToUi([self, frame_id, navigation_id, result] {
-      self->OnFetched(frame_id, navigation_id, *result);
+    PostToUi([browser_id, frame_id, navigation_id, result] {
+      if (CefRefPtr<BrowserImpl> browser = FindBrowser(browser_id))
+        browser->OnFetched(frame_id, navigation_id, *result);
     });
   }).detach();
   return true;
@@ -179,6 +186,9 @@ void BrowserImpl::LoadSubframes(CefRefPtr<FrameImpl> frame,
 
 void BrowserImpl::EndLoad(CefRefPtr<FrameImpl> frame) {
   frame->load().phase = FrameLoad::kIdle;
+  EngineLog(LOGSEVERITY_INFO, "browser " + std::to_string(id_) + " frame " +
+                                  std::to_string(frame->id()) + " loaded " +
+                                  frame->url());
   MarkMainFrameLoaded(frame);
   if (CefRefPtr<CefLoadHandler> handler = LoadHandler())
     handler->OnLoadEnd(this, frame.get(), frame->load().http_status);
@@ -190,6 +200,9 @@ void BrowserImpl::FailLoad(CefRefPtr<FrameImpl> frame,
                            int error,
                            const std::string& url) {
   frame->load().phase = FrameLoad::kIdle;
+  EngineLog(LOGSEVERITY_INFO, "browser " + std::to_string(id_) + " frame " +
+                                  std::to_string(frame->id()) + " failed " +
+                                  url + " " + NetErrorName(error));
   MarkMainFrameLoaded(frame);
   if (CefRefPtr<CefLoadHandler> handler = LoadHandler()) {
     handler->OnLoadError(this, frame.get(),
