@@ -142,6 +142,10 @@ class DebugRunner:
         return self._ask("post %x %d %d %d" % (window, message, wparam,
                                                 lparam), 10) == "posted 1"
 
+    def move(self, window, x, y, width, height):
+        return self._ask("move %x %d %d %d %d" % (window, x, y, width, height),
+                         10) == "moved 1"
+
     def watch_close(self, main, child, timeout_ms):
         """"main-first", "child-first", "together" (too quick to tell) or None
         when `main` outlived the wait."""

@@ -72,8 +72,11 @@ def main():
 
     program = debug_runner.windows_path(
         os.path.join(args.build, "out", "cefdemo.exe"))
-    runner = debug_runner.DebugRunner(
-        os.path.join(args.build, "tests_out", "debug_runner.exe"))
+    runner_exe = os.path.join(args.build, "tests_out", "debug_runner.exe")
+    if not os.path.exists(runner_exe):
+        print("missing %s (it is built with the tests)" % runner_exe)
+        return 1
+    runner = debug_runner.DebugRunner(runner_exe)
     try:
         # The address goes after the program name exactly as given.
         tail = " " + args.address if args.address else ""

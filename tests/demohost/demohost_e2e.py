@@ -273,7 +273,8 @@ def wait_rect(demo, expected):
 
 def case_buttons_resize_and_alert(env):
     """Two hidden buttons; the browser starts at the client origin sized by
-    the main window's outer right and bottom edges; 10000 alternates two
+    the main window's outer right and bottom edges and stays so when the main
+    window is resized; 10000 alternates two
     placements; 10001 runs the alert script once, whatever the notification
     code."""
     env.server.pages["/commands.html"] = COMMAND_PAGE
@@ -289,6 +290,13 @@ def case_buttons_resize_and_alert(env):
         mx, my, mw, mh = demo.runner.screen_rect(demo.main)
         check_equal((0, 0, mx + mw, my + mh), demo.runner.rect(browser),
                     "browser's first rectangle")
+
+        # The browser's window keeps its place when the main window's size
+        # changes.
+        check(demo.runner.move(demo.main, mx, my, mw // 2, mh // 2), "move")
+        time.sleep(0.3)
+        check_equal((0, 0, mx + mw, my + mh), demo.runner.rect(browser),
+                    "browser's rectangle after the main window shrank")
 
         placements = [(200, 20, 1200, 500), (400, 100, 1200, 1200),
                       (200, 20, 1200, 500)]

@@ -22,6 +22,7 @@
 //       was still visible, else "together" (too quick to tell)
 //   text <hwnd>      -> "text <utf8hex>"
 //   post <hwnd> <message> <wparam> <lparam>  -> "posted 0|1"
+//   move <hwnd> <x> <y> <width> <height>     -> "moved 0|1" (SetWindowPos)
 //   top-windows      -> "top <hwnd> <pid> <visible> <class hex> <text hex>"
 //                       per top-level window of any process, then "end"
 //   wait-exit <timeout_ms>  -> "exit <code>"
@@ -405,6 +406,12 @@ void RunCommand(Debuggee& debuggee,
                                      static_cast<WPARAM>(std::stoul(words[3])),
                                      static_cast<LPARAM>(std::stol(words[4])));
     WriteLine(posted ? "posted 1" : "posted 0");
+  } else if (command == "move" && words.size() == 6) {
+    const BOOL moved =
+        SetWindowPos(ParseHandle(words[1]), nullptr, std::stoi(words[2]),
+                     std::stoi(words[3]), std::stoi(words[4]),
+                     std::stoi(words[5]), SWP_NOZORDER | SWP_NOACTIVATE);
+    WriteLine(moved ? "moved 1" : "moved 0");
   } else if (command == "wait-exit" && words.size() == 2) {
     DWORD exit_code = 0;
     if (debuggee.WaitExit(std::stoi(words[1]), &exit_code))
