@@ -241,16 +241,25 @@ Object.defineProperty(window, 'zk_was_here', {
 
 def case_marker_runs_once_per_frame_load(env):
     """A page with two sub-frames: three load ends, three marker runs in the
-    main frame; a close command with low bits set closes like SC_CLOSE."""
+    main frame, and queries from the sub-frames too; a close command with low
+    bits set closes like SC_CLOSE."""
     env.server.pages["/frames.html"] = FRAMES_PAGE
-    env.server.pages["/frame_a.html"] = "<html><body>frame a</body></html>"
-    env.server.pages["/frame_b.html"] = "<html><body>frame b</body></html>"
+    for name in ("a", "b"):
+        env.server.pages["/frame_%s.html" % name] = (
+            "<html><body>frame %s<script>cefQuery({request: 'frame %s'})"
+            "</script></body></html>" % (name, name))
     demo = Demo(env, env.out, env.server.url("/frames.html"))
     try:
         demo.wait_loaded()
+        texts = demo.wait_texts(5)
+        # Every frame's script context has cefQuery too.
+        check_equal(utf8_texts("frame a", "frame b"),
+                    sorted(t for t in texts if t.startswith(b"frame")),
+                    "sub-frame queries")
         check_equal(utf8_texts("marker 1 true", "marker 2 true",
                                "marker 3 true"),
-                    demo.wait_texts(3), "marker runs")
+                    [t for t in texts if t.startswith(b"marker")],
+                    "marker runs")
         demo.close_box(SC_CLOSE | 0x2)
     finally:
         demo.close()
