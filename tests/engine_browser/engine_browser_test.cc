@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 
 #include "include/cef_app.h"
@@ -206,6 +207,34 @@ TEST_F(EngineBrowserTest, SubframesEndBeforeTheirParent) {
   EXPECT_TRUE(client_->HasEvent("title Top page"));
   EXPECT_EQ(reinterpret_cast<HANDLE>(1), GetPropW(window, L"qln-loaded"));
   EXPECT_EQ("Top page", cef_probe::Eval(window, 0, "document.title", 10000));
+
+  // A new main document takes the old sub-frames with it.
+  std::string next = DataUrl("<title>Next</title>");
+  Load(next);
+  ASSERT_TRUE(WaitForEvent("end " + next));
+  EXPECT_EQ(std::vector<std::string>{next}, cef_probe::FrameUrls(window));
+}
+
+TEST_F(EngineBrowserTest, PageScriptReachesTheClientAndTheProbe) {
+  std::string url = DataUrl(
+      "<title>Before</title><script>console.log('logged ' + 6 * 7);"
+      "alert('alerted');</script>");
+  HWND window = Open(url);
+  ASSERT_TRUE(WaitForEvent("loaded"));
+  EXPECT_TRUE(client_->HasEvent("console logged 42"));
+  auto contains = [](const std::vector<std::string>& texts,
+                     const std::string& text) {
+    return std::find(texts.begin(), texts.end(), text) != texts.end();
+  };
+  EXPECT_TRUE(contains(cef_probe::ConsoleMessages(), "logged 42"));
+  EXPECT_TRUE(contains(cef_probe::Alerts(), "alerted"));
+
+  // A script run from the browser side retitles the page.
+  const std::string code = "document.title = 'After';";
+  client_->browser()->GetMainFrame()->ExecuteJavaScript(code, url, 0);
+  ASSERT_TRUE(WaitForEvent("title After"));
+  EXPECT_EQ(L"After", WindowText(window));
+  EXPECT_TRUE(contains(cef_probe::ScriptsExecuted(), code));
 }
 
 TEST_F(EngineBrowserTest, LoadsEndOrFailWithChromiumErrors) {
@@ -333,7 +362,8 @@ TEST_F(EngineBrowserTest, EveryCloseReachesOnBeforeClose) {
     bool parent_goes = test.how == kDoCloseFalse || test.how == kDestroyParent;
     EXPECT_EQ(!parent_goes, IsWindow(parent_) != FALSE);
     EXPECT_EQ(nullptr, client_->browser());
-    EXPECT_EQ(0, cef_probe::LiveBrowsers());
+    EXPECT_TRUE(
+        qln_test::PumpUntil([] { return cef_probe::LiveBrowsers() == 0; }));
     EXPECT_TRUE(qln_test::PumpUntil([renderer_pid] {
       for (const cef_probe::Subprocess& process : cef_probe::Subprocesses()) {
         if (process.pid == renderer_pid)

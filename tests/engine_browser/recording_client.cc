@@ -56,6 +56,15 @@ void RecordingClient::OnTitleChange(CefRefPtr<CefBrowser> browser,
   Add("title " + title.ToString());
 }
 
+bool RecordingClient::OnConsoleMessage(CefRefPtr<CefBrowser> browser,
+                                       cef_log_severity_t level,
+                                       const CefString& message,
+                                       const CefString& source,
+                                       int line) {
+  Add("console " + message.ToString());
+  return false;
+}
+
 void RecordingClient::OnAfterCreated(CefRefPtr<CefBrowser> browser) {
   {
     std::lock_guard<std::mutex> guard(lock_);

@@ -31,7 +31,7 @@ class RecordingClient : public CefClient,
 
   // Events: "created", "loading", "loaded", "start", "address <url>",
   // "end <url> <status>", "error <url> <code> <text>", "browse <url>",
-  // "title <title>", "terminated <status>", "do-close", "before-close".
+  // "title <title>", "console <message>", "terminated <status>", "do-close", "before-close".
   std::vector<std::string> Events() const;
   bool HasEvent(const std::string& event) const;
   // Index of the first event starting with `prefix`, or -1.
@@ -52,6 +52,11 @@ class RecordingClient : public CefClient,
                        const CefString& url) override;
   void OnTitleChange(CefRefPtr<CefBrowser> browser,
                      const CefString& title) override;
+  bool OnConsoleMessage(CefRefPtr<CefBrowser> browser,
+                        cef_log_severity_t level,
+                        const CefString& message,
+                        const CefString& source,
+                        int line) override;
 
   // CefLifeSpanHandler:
   void OnAfterCreated(CefRefPtr<CefBrowser> browser) override;
