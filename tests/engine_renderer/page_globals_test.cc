@@ -2,6 +2,7 @@
 // location and document.title, seen through a fake page host.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <mutex>
 #include <string>
 #include <vector>
@@ -124,18 +125,23 @@ TEST_F(PageGlobalsTest, TimersRunInOrderWithTheirArgumentsUntilCleared) {
         "http://host/dir/page.html", 1));
     return context_->EvalToText("log.join()");
   }));
-  EXPECT_TRUE(thread_.WaitFor(
-      [&] { return context_->EvalToText("log.length") == "4"; }));
+  EXPECT_TRUE(thread_.WaitFor([&] {
+    const std::string log = context_->EvalToText("log.join()");
+    return log.find("late12") != std::string::npos &&
+           log.find("ticks") != std::string::npos;
+  }));
+  // Time for a timer that was not cleared, or one tick too many, to show.
   thread_.Run([] {
     Sleep(50);
     return 0;
   });
   thread_.Flush();
   const std::string log = Eval("log.join()");
-  EXPECT_EQ(0u, log.find("soon,")) << log;
-  EXPECT_NE(std::string::npos, log.find("text")) << log;
-  EXPECT_NE(std::string::npos, log.find("ticks")) << log;
-  EXPECT_EQ(log.size() - 6, log.find("late12")) << log;
+  // One-shot timers run by due time; the interval's ticks interleave.
+  EXPECT_EQ(0u, log.find("soon")) << log;
+  EXPECT_LT(log.find("text"), log.find("late12")) << log;
+  EXPECT_EQ(std::string::npos, log.find("dropped")) << log;
+  EXPECT_EQ(4, std::count(log.begin(), log.end(), ',') + 1) << log;
   EXPECT_EQ("3", Eval("ticks"));
 }
 
@@ -150,11 +156,12 @@ TEST_F(PageGlobalsTest,
   });
   EXPECT_FALSE(Run("throw new TypeError('first');"));
   EXPECT_TRUE(Run("var after = 1;"));
-  ASSERT_TRUE(
-      Run("setTimeout(function() { throw 'in timer'; }, 0);"
-          "setTimeout(function() { alert('never'); }, 40);"));
+  ASSERT_TRUE(Run("setTimeout(function() { throw 'in timer'; }, 0);"));
   EXPECT_TRUE(thread_.WaitFor([&] { return uncaught.size() == 2; }));
+  // The document goes in the very task that set this timer.
   thread_.Run([&] {
+    EXPECT_TRUE(context_->RunScript(
+        "setTimeout(function() { alert('never'); }, 20);", "page.html", 1));
     context_->ReleaseDocument();
     return 0;
   });
