@@ -1,8 +1,8 @@
 // The stand-in engine's browsers seen from a client: loads and their events,
 // load errors, cancelled and replaced navigations, the close paths, renderer
 // ends, cookies over http, and shut-down.
-#include <winsock2.h>
 #include <windows.h>
+#include <winsock2.h>
 
 #include <gtest/gtest.h>
 
@@ -56,7 +56,9 @@ void WriteTextFile(const std::wstring& path, const std::string& text) {
 // A top-level window whose WM_CLOSE messages are counted before the default
 // handling destroys it.
 std::atomic<int> wm_close_count{0};
-LRESULT CALLBACK CountingWindowProc(HWND window, UINT message, WPARAM wparam,
+LRESULT CALLBACK CountingWindowProc(HWND window,
+                                    UINT message,
+                                    WPARAM wparam,
                                     LPARAM lparam) {
   if (message == WM_CLOSE)
     ++wm_close_count;
@@ -100,8 +102,8 @@ int ClosedPort() {
 class EngineBrowserTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    parent_ = qln_test::CreateTestWindow(L"engine browser test",
-                                         CountingWindowProc);
+    parent_ =
+        qln_test::CreateTestWindow(L"engine browser test", CountingWindowProc);
     wm_close_count = 0;
     client_ = new RecordingClient();
   }
@@ -109,26 +111,28 @@ class EngineBrowserTest : public ::testing::Test {
   void TearDown() override {
     if (IsWindow(parent_))
       DestroyWindow(parent_);
-    qln_test::PumpUntil([this] { return client_->HasEvent("before-close") ||
-                                        !client_->HasEvent("created"); },
-                        kWaitMs);
+    qln_test::PumpUntil(
+        [this] {
+          return client_->HasEvent("before-close") ||
+                 !client_->HasEvent("created");
+        },
+        kWaitMs);
   }
 
   // Creates the browser as a child of parent_ and waits for it.
   HWND Open(const std::string& url) {
     CefWindowInfo info;
     info.SetAsChild(parent_, CefRect(0, 0, 400, 300));
-    EXPECT_TRUE(CefBrowserHost::CreateBrowser(info, client_.get(), url,
-                                              CefBrowserSettings(), nullptr,
-                                              nullptr));
-    EXPECT_TRUE(qln_test::PumpUntil([this] { return client_->window(); },
-                                    kWaitMs));
+    EXPECT_TRUE(CefBrowserHost::CreateBrowser(
+        info, client_.get(), url, CefBrowserSettings(), nullptr, nullptr));
+    EXPECT_TRUE(
+        qln_test::PumpUntil([this] { return client_->window(); }, kWaitMs));
     return client_->window();
   }
 
   bool WaitForEvent(const std::string& prefix) {
-    return qln_test::PumpUntil(
-        [&] { return client_->FindEvent(prefix) >= 0; }, kWaitMs);
+    return qln_test::PumpUntil([&] { return client_->FindEvent(prefix) >= 0; },
+                               kWaitMs);
   }
 
   void Load(const std::string& url) {
@@ -149,9 +153,8 @@ TEST_F(EngineBrowserTest, WindowIsMadeAsTheWindowInfoSays) {
   CefWindowInfo info;
   info.SetAsChild(parent_, CefRect(10, 20, 300, 200));
   info.ex_style = WS_EX_CONTROLPARENT;
-  ASSERT_TRUE(CefBrowserHost::CreateBrowser(info, client_.get(), "",
-                                            CefBrowserSettings(), nullptr,
-                                            nullptr));
+  ASSERT_TRUE(CefBrowserHost::CreateBrowser(
+      info, client_.get(), "", CefBrowserSettings(), nullptr, nullptr));
   ASSERT_TRUE(qln_test::PumpUntil([this] { return client_->window(); }));
   HWND window = client_->window();
 
@@ -240,8 +243,7 @@ TEST_F(EngineBrowserTest, PageScriptReachesTheClientAndTheProbe) {
 TEST_F(EngineBrowserTest, LoadsEndOrFailWithChromiumErrors) {
   std::wstring dir = qln_test::MakeTempDir(L"engine_browser");
   WriteTextFile(dir + L"\\page.html", "<title>From file</title>File body");
-  std::string file_url =
-      "file:///" + qln_test::ToUtf8(dir) + "/page.html";
+  std::string file_url = "file:///" + qln_test::ToUtf8(dir) + "/page.html";
   std::string closed_url =
       "http://127.0.0.1:" + std::to_string(ClosedPort()) + "/";
   struct Case {
@@ -380,8 +382,8 @@ TEST_F(EngineBrowserTest, KilledRendererIsReported) {
   ASSERT_TRUE(WaitForEvent("loaded"));
   ASSERT_TRUE(cef_probe::KillRenderer(window));
   ASSERT_TRUE(WaitForEvent("terminated"));
-  EXPECT_TRUE(client_->HasEvent("terminated " +
-                                std::to_string(TS_PROCESS_WAS_KILLED)));
+  EXPECT_TRUE(
+      client_->HasEvent("terminated " + std::to_string(TS_PROCESS_WAS_KILLED)));
   // The browser lives on without its renderer.
   Load(DataUrl("<title>After</title>"));
   ASSERT_TRUE(WaitForEvent("end data:text/html,<title>After</title>"));

@@ -31,7 +31,8 @@ class RecordingClient : public CefClient,
 
   // Events: "created", "loading", "loaded", "start", "address <url>",
   // "end <url> <status>", "error <url> <code> <text>", "browse <url>",
-  // "title <title>", "console <message>", "terminated <status>", "do-close", "before-close".
+  // "title <title>", "console <message>", "terminated <status>", "do-close",
+  // "before-close".
   std::vector<std::string> Events() const;
   bool HasEvent(const std::string& event) const;
   // Index of the first event starting with `prefix`, or -1.

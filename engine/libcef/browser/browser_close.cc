@@ -52,8 +52,8 @@ void BrowserImpl::OnWindowDestroyed() {
   std::vector<CefRefPtr<FrameImpl>> frames = FramesInOrder();
   if (renderer_alive()) {
     for (auto frame = frames.rbegin(); frame != frames.rend(); ++frame) {
-      renderer_->Send(IpcMessage{
-          "frame-detached", {id_, static_cast<int64_t>((*frame)->id())}});
+      renderer_->Send(IpcMessage{"frame-detached",
+                                 {id_, static_cast<int64_t>((*frame)->id())}});
     }
     renderer_->Send(IpcMessage{"browser-destroyed", {id_}});
     renderer_->Send(IpcMessage{"quit", {}});

@@ -1,5 +1,5 @@
-#include "libcef/common/log.h"
 #include "libcef/browser/browser_impl.h"
+#include "libcef/common/log.h"
 
 #include <algorithm>
 
@@ -37,7 +37,7 @@ CefRefPtr<BrowserImpl> BrowserImpl::Create(const CefWindowInfo& window_info,
       window_info.bounds.height, window_info.parent_window, window_info.menu);
   if (!browser->window_) {
     EngineLog(LOGSEVERITY_ERROR, "Browser window creation failed, error " +
-                                      std::to_string(GetLastError()));
+                                     std::to_string(GetLastError()));
     browser->RemoveFrame(main_frame->id());
     browser->client_ = nullptr;
     return nullptr;
@@ -149,9 +149,9 @@ void BrowserImpl::ExecuteInFrame(int64 frame_id,
                                  const std::string& code,
                                  const std::string& script_url,
                                  int start_line) {
-  SendToRenderer(IpcMessage{"execute",
-                            {id_, static_cast<int64_t>(frame_id), code,
-                             script_url, start_line}});
+  SendToRenderer(IpcMessage{
+      "execute",
+      {id_, static_cast<int64_t>(frame_id), code, script_url, start_line}});
 }
 
 void BrowserImpl::SendToRenderer(IpcMessage message) {
@@ -173,10 +173,10 @@ void BrowserImpl::Paint(HDC dc, const RECT& area) {
 
   RECT text_area = area;
   InflateRect(&text_area, -8, -8);
-  HFONT title_font = CreateFontW(-20, 0, 0, 0, FW_BOLD, FALSE, FALSE, FALSE,
-                                 DEFAULT_CHARSET, OUT_DEFAULT_PRECIS,
-                                 CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY,
-                                 DEFAULT_PITCH | FF_SWISS, L"Arial");
+  HFONT title_font =
+      CreateFontW(-20, 0, 0, 0, FW_BOLD, FALSE, FALSE, FALSE, DEFAULT_CHARSET,
+                  OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY,
+                  DEFAULT_PITCH | FF_SWISS, L"Arial");
   HGDIOBJ old_font = SelectObject(dc, title_font);
   if (!painted_title_.empty()) {
     RECT measured = text_area;
@@ -215,9 +215,10 @@ bool BrowserImpl::SendEval(int request_id,
       !renderer_alive()) {
     return false;
   }
-  return renderer_->Send(IpcMessage{
-      "eval",
-      {request_id, id_, static_cast<int64_t>(frames[frame_index]->id()), code}});
+  return renderer_->Send(
+      IpcMessage{"eval",
+                 {request_id, id_,
+                  static_cast<int64_t>(frames[frame_index]->id()), code}});
 }
 
 CefRefPtr<CefDisplayHandler> BrowserImpl::DisplayHandler() {
@@ -258,10 +259,9 @@ std::vector<CefRefPtr<FrameImpl>> BrowserImpl::FramesInOrder() {
   std::vector<CefRefPtr<FrameImpl>> frames;
   for (const auto& entry : frames_)
     frames.push_back(entry.second);
-  std::stable_partition(frames.begin(), frames.end(),
-                        [](const CefRefPtr<FrameImpl>& frame) {
-                          return frame->is_main();
-                        });
+  std::stable_partition(
+      frames.begin(), frames.end(),
+      [](const CefRefPtr<FrameImpl>& frame) { return frame->is_main(); });
   return frames;
 }
 

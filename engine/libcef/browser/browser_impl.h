@@ -13,12 +13,12 @@
 #include <string>
 #include <vector>
 
-#include "libcef/browser/ui_thread.h"
-#include "libcef/core/context.h"
-#include "libcef/browser/frame_impl.h"
-#include "libcef/browser/url_fetch.h"
 #include "include/cef_browser.h"
 #include "include/cef_client.h"
+#include "libcef/browser/frame_impl.h"
+#include "libcef/browser/ui_thread.h"
+#include "libcef/browser/url_fetch.h"
+#include "libcef/core/context.h"
 
 namespace cef_engine {
 
@@ -55,8 +55,10 @@ class BrowserImpl : public CefBrowser, public CefBrowserHost {
 
   // From the frames; any thread.
   void LoadUrlInFrame(int64 frame_id, const std::string& url);
-  void ExecuteInFrame(int64 frame_id, const std::string& code,
-                      const std::string& script_url, int start_line);
+  void ExecuteInFrame(int64 frame_id,
+                      const std::string& code,
+                      const std::string& script_url,
+                      int start_line);
   void SendToRenderer(IpcMessage message);
 
   // From the browser window; UI thread.
@@ -84,7 +86,8 @@ class BrowserImpl : public CefBrowser, public CefBrowserHost {
   bool StartNavigation(CefRefPtr<FrameImpl> frame, const std::string& url);
   void OnFetched(int64 frame_id, int navigation_id, const FetchResult& result);
   void CommitDocument(CefRefPtr<FrameImpl> frame, const FetchResult& result);
-  void OnFrameCommitted(int64 frame_id, const std::string& title,
+  void OnFrameCommitted(int64 frame_id,
+                        const std::string& title,
                         const std::vector<std::string>& subframe_urls);
   void LoadSubframes(CefRefPtr<FrameImpl> frame,
                      const std::vector<std::string>& urls);

@@ -4,13 +4,13 @@
 #include <thread>
 
 #include "libcef/browser/browser_impl.h"
-#include "libcef/common/log.h"
 #include "libcef/browser/browser_registry.h"
 #include "libcef/browser/browser_window.h"
 #include "libcef/browser/html_text.h"
 #include "libcef/browser/net_errors.h"
 #include "libcef/browser/request_impl.h"
 #include "libcef/browser/url_text.h"
+#include "libcef/common/log.h"
 #include "libcef/common/utf_convert.h"
 
 namespace cef_engine {
@@ -43,7 +43,8 @@ std::string EscapeHtml(const std::string& text) {
 // The document the renderer gets: plain text is shown as it is.
 std::string DocumentHtml(const FetchResult& result) {
   if (result.mime_type == "text/plain")
-    return "<html><body><pre>" + EscapeHtml(result.body) + "</pre></body></html>";
+    return "<html><body><pre>" + EscapeHtml(result.body) +
+           "</pre></body></html>";
   return result.body;
 }
 
@@ -63,7 +64,8 @@ bool BrowserImpl::StartNavigation(CefRefPtr<FrameImpl> frame,
   if (destroyed_ || !frame->IsValid())
     return false;
   EngineLog(LOGSEVERITY_INFO, "browser " + std::to_string(id_) + " frame " +
-                                  std::to_string(frame->id()) + " loads " + url);
+                                  std::to_string(frame->id()) + " loads " +
+                                  url);
 
   FrameLoad& load = frame->load();
   load.phase = FrameLoad::kFetching;
@@ -134,10 +136,10 @@ void BrowserImpl::CommitDocument(CefRefPtr<FrameImpl> frame,
   FrameLoad& load = frame->load();
   load.phase = FrameLoad::kCommitting;
   if (renderer_alive() &&
-      renderer_->Send(IpcMessage{"commit",
-                                 {id_, static_cast<int64_t>(frame->id()),
-                                  static_cast<int64_t>(frame->parent_id()),
-                                  result.url, html}})) {
+      renderer_->Send(IpcMessage{
+          "commit",
+          {id_, static_cast<int64_t>(frame->id()),
+           static_cast<int64_t>(frame->parent_id()), result.url, html}})) {
     ++load.commits_in_flight;
     return;
   }
@@ -145,9 +147,10 @@ void BrowserImpl::CommitDocument(CefRefPtr<FrameImpl> frame,
   OnFrameCommitted(frame->id(), HtmlTitle(html), {});
 }
 
-void BrowserImpl::OnFrameCommitted(int64 frame_id,
-                                   const std::string& title,
-                                   const std::vector<std::string>& subframe_urls) {
+void BrowserImpl::OnFrameCommitted(
+    int64 frame_id,
+    const std::string& title,
+    const std::vector<std::string>& subframe_urls) {
   CefRefPtr<FrameImpl> frame = FindFrame(frame_id);
   if (!frame)
     return;
@@ -205,8 +208,7 @@ void BrowserImpl::FailLoad(CefRefPtr<FrameImpl> frame,
                                   url + " " + NetErrorName(error));
   MarkMainFrameLoaded(frame);
   if (CefRefPtr<CefLoadHandler> handler = LoadHandler()) {
-    handler->OnLoadError(this, frame.get(),
-                         static_cast<cef_errorcode_t>(error),
+    handler->OnLoadError(this, frame.get(), static_cast<cef_errorcode_t>(error),
                          NetErrorName(error), url);
   }
   NotifyParentOfEnd(frame);
@@ -270,8 +272,8 @@ void BrowserImpl::DetachChildren(CefRefPtr<FrameImpl> frame) {
   for (const CefRefPtr<FrameImpl>& child : ChildrenOf(frame->id())) {
     DetachChildren(child);
     if (renderer_alive()) {
-      renderer_->Send(IpcMessage{
-          "frame-detached", {id_, static_cast<int64_t>(child->id())}});
+      renderer_->Send(IpcMessage{"frame-detached",
+                                 {id_, static_cast<int64_t>(child->id())}});
     }
     child->Detach();
     RemoveFrame(child->id());

@@ -1,11 +1,11 @@
 // The test probe's questions about browsers.
 #include <memory>
 
+#include "include/test/cef_test_probe.h"
 #include "libcef/browser/browser_impl.h"
 #include "libcef/browser/browser_registry.h"
 #include "libcef/browser/eval_requests.h"
 #include "libcef/browser/ui_wait.h"
-#include "include/test/cef_test_probe.h"
 
 namespace cef_probe {
 
@@ -58,12 +58,12 @@ std::string Eval(HWND browser_window,
                  const std::string& code,
                  int timeout_ms) {
   int request_id = cef_engine::BeginEvalRequest();
-  bool posted = cef_engine::PostToUi([browser_window, frame_index, code,
-                                      request_id] {
-    auto browser = cef_engine::FindBrowserByWindow(browser_window);
-    if (!browser || !browser->SendEval(request_id, frame_index, code))
-      cef_engine::CompleteEvalRequest(request_id, "<timeout>");
-  });
+  bool posted =
+      cef_engine::PostToUi([browser_window, frame_index, code, request_id] {
+        auto browser = cef_engine::FindBrowserByWindow(browser_window);
+        if (!browser || !browser->SendEval(request_id, frame_index, code))
+          cef_engine::CompleteEvalRequest(request_id, "<timeout>");
+      });
   std::string result;
   if (!cef_engine::WaitForEvalRequest(request_id, posted ? timeout_ms : 0,
                                       &result)) {

@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "include/internal/cef_ptr.h"
 #include "include/base/cef_basictypes.h"
+#include "include/internal/cef_ptr.h"
 
 namespace cef_engine {
 

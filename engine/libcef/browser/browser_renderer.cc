@@ -1,8 +1,8 @@
 // A browser's renderer process: starting it, what it reports, and its end.
-#include "libcef/common/log.h"
 #include "libcef/browser/browser_impl.h"
 #include "libcef/browser/browser_registry.h"
 #include "libcef/browser/eval_requests.h"
+#include "libcef/common/log.h"
 #include "libcef/values/ipc_values.h"
 
 namespace cef_engine {
@@ -34,9 +34,8 @@ void BrowserImpl::StartRenderer() {
           browser->OnRendererClosed();
       });
   if (!renderer_ || !renderer_->Send(IpcMessage{"browser-created", {id_}})) {
-    EngineLog(LOGSEVERITY_ERROR,
-               "Renderer for browser " + std::to_string(id_) +
-                   " could not be started");
+    EngineLog(LOGSEVERITY_ERROR, "Renderer for browser " + std::to_string(id_) +
+                                     " could not be started");
     renderer_gone_ = true;
     CefRefPtr<BrowserImpl> self(this);
     PostToUi([self] {
@@ -95,7 +94,7 @@ void BrowserImpl::OnConsoleFromRenderer(const IpcMessage& message) {
   int line = IpcInt(message.args, 5);
   RecordConsoleMessage(text);
   EngineLog(LOGSEVERITY_INFO, "CONSOLE(" + std::to_string(line) + ") \"" +
-                                   text + "\", source: " + source);
+                                  text + "\", source: " + source);
   if (CefRefPtr<CefDisplayHandler> handler = DisplayHandler())
     handler->OnConsoleMessage(this, level, text, source, line);
 }
@@ -110,9 +109,9 @@ void BrowserImpl::OnRendererClosed() {
     status = TS_PROCESS_WAS_KILLED;
   else if (IsCrashExitCode(exit_code))
     status = TS_PROCESS_CRASHED;
-  EngineLog(LOGSEVERITY_WARNING,
-             "Renderer of browser " + std::to_string(id_) +
-                 " ended, exit code " + std::to_string(exit_code));
+  EngineLog(LOGSEVERITY_WARNING, "Renderer of browser " + std::to_string(id_) +
+                                     " ended, exit code " +
+                                     std::to_string(exit_code));
   ReportRendererTerminated(status);
 }
 

@@ -4,8 +4,8 @@
 
 #include "libcef/browser/browser_impl.h"
 #include "libcef/browser/browser_registry.h"
-#include "libcef/core/context.h"
 #include "libcef/browser/ui_wait.h"
+#include "libcef/core/context.h"
 
 namespace cef_engine {
 
@@ -26,12 +26,11 @@ void DestroyRemainingBrowsers() {
           if (IsWindow(window)) {
             // The parent's thread may be the one waiting in CefShutdown:
             // it must not be sent WM_PARENTNOTIFY.
-            SetWindowLongPtrW(window, GWL_EXSTYLE,
-                              GetWindowLongPtrW(window, GWL_EXSTYLE) |
-                                  WS_EX_NOPARENTNOTIFY);
+            SetWindowLongPtrW(
+                window, GWL_EXSTYLE,
+                GetWindowLongPtrW(window, GWL_EXSTYLE) | WS_EX_NOPARENTNOTIFY);
             DestroyWindow(window);
-          }
-          else
+          } else
             browser->OnWindowDestroyed();
         }
       },

@@ -17,7 +17,8 @@ HINSTANCE EngineModule() {
 }
 
 BrowserImpl* BrowserOf(HWND window) {
-  return reinterpret_cast<BrowserImpl*>(GetWindowLongPtrW(window, GWLP_USERDATA));
+  return reinterpret_cast<BrowserImpl*>(
+      GetWindowLongPtrW(window, GWLP_USERDATA));
 }
 
 LRESULT CALLBACK BrowserWindowProc(HWND window,

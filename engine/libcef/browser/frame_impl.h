@@ -29,13 +29,17 @@ struct FrameLoad {
 
 class FrameImpl : public CefFrame {
  public:
-  FrameImpl(CefRefPtr<BrowserImpl> browser, int64 id, int64 parent_id, int depth);
+  FrameImpl(CefRefPtr<BrowserImpl> browser,
+            int64 id,
+            int64 parent_id,
+            int depth);
   ~FrameImpl() override;
 
   // CefFrame:
   bool IsValid() override;
   void LoadURL(const CefString& url) override;
-  void ExecuteJavaScript(const CefString& code, const CefString& script_url,
+  void ExecuteJavaScript(const CefString& code,
+                         const CefString& script_url,
                          int start_line) override;
   bool IsMain() override;
   CefString GetName() override;

@@ -32,7 +32,7 @@ std::string TagName(const std::string& tag) {
 
 bool IsBlockElement(const std::string& name) {
   static const std::set<std::string> kBlocks = {
-      "br", "p",  "div", "h1", "h2", "h3",    "h4",    "h5",       "h6",
+      "br", "p",  "div", "h1", "h2", "h3",    "h4",    "h5",         "h6",
       "li", "tr", "ul",  "ol", "hr", "table", "title", "blockquote", "pre"};
   return kBlocks.count(name) > 0;
 }
@@ -72,7 +72,7 @@ size_t DecodeEntity(const std::string& text, size_t pos, std::string* out) {
   static const struct {
     const char* name;
     const char* text;
-  } kEntities[] = {{"amp", "&"},  {"lt", "<"},    {"gt", ">"},
+  } kEntities[] = {{"amp", "&"},   {"lt", "<"},   {"gt", ">"},
                    {"quot", "\""}, {"apos", "'"}, {"nbsp", " "}};
   for (const auto& entity : kEntities) {
     if (name == entity.name) {
@@ -122,7 +122,9 @@ std::string Trim(const std::string& text) {
 
 // Skips to the end of a raw-text element such as <script>; returns the
 // position after its closing tag.
-size_t SkipRawText(const std::string& html, size_t pos, const std::string& name) {
+size_t SkipRawText(const std::string& html,
+                   size_t pos,
+                   const std::string& name) {
   size_t close = Lower(html).find("</" + name, pos);
   if (close == std::string::npos)
     return html.size();
@@ -174,9 +176,8 @@ std::string HtmlTitle(const std::string& html) {
     return std::string();
   size_t end = lower.find("</title", start);
   std::string text;
-  AppendText(html.substr(start + 1, end == std::string::npos
-                                        ? std::string::npos
-                                        : end - start - 1),
+  AppendText(html.substr(start + 1, end == std::string::npos ? std::string::npos
+                                                             : end - start - 1),
              &text);
   return Trim(text);
 }

@@ -8,12 +8,12 @@
 #include <string>
 #include <vector>
 
-#include "libcef/core/context.h"
-#include "libcef/core/cookie_jar.h"
 #include "libcef/browser/net_errors.h"
 #include "libcef/browser/url_fetch.h"
 #include "libcef/browser/url_text.h"
 #include "libcef/common/utf_convert.h"
+#include "libcef/core/context.h"
+#include "libcef/core/cookie_jar.h"
 
 namespace cef_engine {
 
@@ -109,7 +109,8 @@ Response FetchOnce(HINTERNET session, const std::string& url) {
     path = L"/";
   bool secure = parts.nScheme == INTERNET_SCHEME_HTTPS;
 
-  InternetHandle connection(WinHttpConnect(session, host.c_str(), parts.nPort, 0));
+  InternetHandle connection(
+      WinHttpConnect(session, host.c_str(), parts.nPort, 0));
   if (!connection) {
     response.error = LastNetError();
     return response;
@@ -127,15 +128,17 @@ Response FetchOnce(HINTERNET session, const std::string& url) {
 
   std::wstring headers;
   std::string host_name = WideToUtf8(host);
-  std::string cookie_path = WideToUtf8(std::wstring(parts.lpszUrlPath, parts.dwUrlPathLength));
-  std::string cookies = CookieJar::Get().CookieHeaderFor(host_name, cookie_path.empty() ? "/" : cookie_path);
+  std::string cookie_path =
+      WideToUtf8(std::wstring(parts.lpszUrlPath, parts.dwUrlPathLength));
+  std::string cookies = CookieJar::Get().CookieHeaderFor(
+      host_name, cookie_path.empty() ? "/" : cookie_path);
   if (!cookies.empty())
     headers = L"Cookie: " + Utf8ToWide(cookies) + L"\r\n";
-  if (!WinHttpSendRequest(request.get(),
-                          headers.empty() ? WINHTTP_NO_ADDITIONAL_HEADERS
-                                          : headers.c_str(),
-                          headers.empty() ? 0 : static_cast<DWORD>(-1L),
-                          WINHTTP_NO_REQUEST_DATA, 0, 0, 0) ||
+  if (!WinHttpSendRequest(
+          request.get(),
+          headers.empty() ? WINHTTP_NO_ADDITIONAL_HEADERS : headers.c_str(),
+          headers.empty() ? 0 : static_cast<DWORD>(-1L),
+          WINHTTP_NO_REQUEST_DATA, 0, 0, 0) ||
       !WinHttpReceiveResponse(request.get(), nullptr)) {
     response.error = LastNetError();
     return response;
@@ -143,30 +146,34 @@ Response FetchOnce(HINTERNET session, const std::string& url) {
 
   DWORD status = 0;
   DWORD size = sizeof(status);
-  WinHttpQueryHeaders(request.get(),
-                      WINHTTP_QUERY_STATUS_CODE | WINHTTP_QUERY_FLAG_NUMBER,
-                      WINHTTP_HEADER_NAME_BY_INDEX, &status, &size,
-                      WINHTTP_NO_HEADER_INDEX);
+  WinHttpQueryHeaders(
+      request.get(), WINHTTP_QUERY_STATUS_CODE | WINHTTP_QUERY_FLAG_NUMBER,
+      WINHTTP_HEADER_NAME_BY_INDEX, &status, &size, WINHTTP_NO_HEADER_INDEX);
   response.status = static_cast<int>(status);
   for (const std::string& set_cookie : SetCookieHeaders(request.get()))
     CookieJar::Get().SetFromHeader(host_name, set_cookie);
   std::wstring content_type =
       QueryHeader(request.get(), WINHTTP_QUERY_CONTENT_TYPE, nullptr);
-  response.mime_type = WideToUtf8(content_type.substr(0, content_type.find(L';')));
+  response.mime_type =
+      WideToUtf8(content_type.substr(0, content_type.find(L';')));
   if (response.status >= 300 && response.status < 400)
-    response.location = QueryHeader(request.get(), WINHTTP_QUERY_LOCATION, nullptr);
+    response.location =
+        QueryHeader(request.get(), WINHTTP_QUERY_LOCATION, nullptr);
   response.body = ReadBody(request.get(), &response.error);
   return response;
 }
 
 // Resolves a Location header against the address that sent it.
-std::string ResolveLocation(const std::string& base, const std::wstring& location) {
+std::string ResolveLocation(const std::string& base,
+                            const std::wstring& location) {
   std::string target = WideToUtf8(location);
   if (!UrlScheme(target).empty())
     return target;
   size_t authority = base.find("//");
-  size_t path_start = base.find('/', authority == std::string::npos ? 0 : authority + 2);
-  std::string origin = path_start == std::string::npos ? base : base.substr(0, path_start);
+  size_t path_start =
+      base.find('/', authority == std::string::npos ? 0 : authority + 2);
+  std::string origin =
+      path_start == std::string::npos ? base : base.substr(0, path_start);
   if (target.compare(0, 2, "//") == 0)
     return UrlScheme(base) + ":" + target;
   if (!target.empty() && target[0] == '/')
@@ -191,15 +198,15 @@ std::wstring UserAgent() {
 FetchResult FetchHttpUrl(const std::string& url) {
   FetchResult result;
   result.url = url;
-  InternetHandle session(WinHttpOpen(UserAgent().c_str(),
-                                     WINHTTP_ACCESS_TYPE_NO_PROXY,
-                                     WINHTTP_NO_PROXY_NAME,
-                                     WINHTTP_NO_PROXY_BYPASS, 0));
+  InternetHandle session(
+      WinHttpOpen(UserAgent().c_str(), WINHTTP_ACCESS_TYPE_NO_PROXY,
+                  WINHTTP_NO_PROXY_NAME, WINHTTP_NO_PROXY_BYPASS, 0));
   if (!session) {
     result.error = LastNetError();
     return result;
   }
-  WinHttpSetTimeouts(session.get(), kTimeoutMs, kTimeoutMs, kTimeoutMs, kTimeoutMs);
+  WinHttpSetTimeouts(session.get(), kTimeoutMs, kTimeoutMs, kTimeoutMs,
+                     kTimeoutMs);
 
   for (int redirects = 0; redirects <= kMaxRedirects; ++redirects) {
     Response response = FetchOnce(session.get(), result.url);

@@ -85,9 +85,9 @@ FetchResult FetchDataUrl(const std::string& url) {
 
 FetchResult FetchFileUrl(const std::string& url) {
   std::wstring path = FilePathFromUrl(url);
-  HANDLE file = CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ,
-                            nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL,
-                            nullptr);
+  HANDLE file =
+      CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr,
+                  OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
   if (file == INVALID_HANDLE_VALUE)
     return Failure(url, kNetFileNotFound);
   std::unique_ptr<void, decltype(&CloseHandle)> closer(file, &CloseHandle);
