@@ -139,6 +139,16 @@ HWND PollForWindow(const std::function<HWND()>& found, int timeout_ms) {
 // only to the thread that started the process.
 class Debuggee {
  public:
+  Debuggee() = default;
+  Debuggee(const Debuggee&) = delete;
+  Debuggee& operator=(const Debuggee&) = delete;
+  ~Debuggee() {
+    Detach();
+    if (process_)
+      CloseHandle(process_);
+    CloseHandle(exited_event_);
+  }
+
   bool Start(const std::wstring& program, const std::wstring& command_line) {
     std::atomic<int> started{0};
     thread_ = std::thread([&] {
