@@ -67,8 +67,8 @@ void FrameImpl::SendProcessMessage(CefProcessId target_process,
     return;
   IpcMessage ipc;
   ipc.name = "process-message";
-  ipc.args.push_back(browser_->GetIdentifier());
-  ipc.args.push_back(static_cast<int64_t>(id_));
+  ipc.args = {IpcValue(browser_->GetIdentifier()),
+              IpcValue(static_cast<int64_t>(id_))};
   AppendProcessMessageToIpc(message, &ipc.args);
   browser_->SendToRenderer(std::move(ipc));
 }
