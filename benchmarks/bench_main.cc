@@ -8,6 +8,7 @@
 
 #include "bench_clock.h"
 #include "bench_options.h"
+#include "conversion_bench.h"
 #include "lifecycle_bench.h"
 #include "message_pump.h"
 #include "post_cost_bench.h"
@@ -63,9 +64,29 @@ void AddRoundTripRows(const RoundTripResults& trips, ReportTable* table) {
                 "probe Eval returning the page's text (host thread -> UI -> "
                 "renderer -> host thread)",
                 row.package, row.raw_eval, false, 1.2, row.complete});
+    table->Note("attribution, " + size + ": router with the request made "
+                "UTF-8 first (QueryHandler::OnQuery's request.ToString()): " +
+                Format("med %.1f us, p99 %.1f us; package / that = %.2f",
+                       row.raw_router_utf8.median_us,
+                       row.raw_router_utf8.p99_us,
+                       row.raw_router_utf8.median_us > 0
+                           ? row.package.median_us /
+                                 row.raw_router_utf8.median_us
+                           : 0));
+    const Summary conversion = MeasureRequestConversion(row.text_bytes, 2000);
+    table->Note("attribution, " + size + ": request.ToString() alone: " +
+                Format("med %.1f us, p99 %.1f us", conversion.median_us,
+                       conversion.p99_us));
   }
   if (!trips.failure.empty())
     table->Note("ROUND TRIPS: " + trips.failure);
+}
+
+// "before -> after", or "n/a" where the platform counts nothing.
+std::string CountChange(int64_t before, int64_t after) {
+  if (before == 0 && after == 0)
+    return "n/a";
+  return std::to_string(before) + " -> " + std::to_string(after);
 }
 
 void AddFootprintNotes(const char* name,
@@ -84,10 +105,11 @@ void AddFootprintNotes(const char* name,
               std::to_string(series.after.live_objects) +
               (series.live_objects_back ? " (back at baseline)"
                                         : " (NOT back at baseline)") +
-              "; handles " + std::to_string(series.before.handles) + " -> " +
-              std::to_string(series.after.handles) + "; USER objects " +
-              std::to_string(series.before.user_objects) + " -> " +
-              std::to_string(series.after.user_objects));
+              "; handles " + CountChange(series.before.handles,
+                                         series.after.handles) +
+              "; USER objects " +
+              CountChange(series.before.user_objects,
+                          series.after.user_objects));
   if (!series.failure.empty())
     table->Note(std::string(name) + ": FAILED: " + series.failure);
 }

@@ -36,33 +36,52 @@ class BareReceiver : public CefBaseRefCounted {
 // One timed call; false when the engine did not take the task.
 using TimedCall = std::function<bool()>;
 
-// `batch` calls, each timed on its own, then a drain of the UI thread.
-bool RunBatch(const TimedCall& call, size_t batch, Samples* samples) {
+bool TimeCall(const TimedCall& call, Samples* samples) {
+  const int64_t start = Now();
+  const bool queued = call();
+  samples->Add(Now() - start);
+  return queued;
+}
+
+// `batch` pairs of calls, each call timed on its own, then a drain of the UI
+// thread. The two kinds alternate call by call, so that the load of the
+// machine weighs on both alike; which one goes first alternates by batch.
+bool RunBatch(const TimedCall& package_call,
+              const TimedCall& bare_call,
+              size_t batch,
+              bool package_first,
+              Samples* package_samples,
+              Samples* bare_samples) {
   bool queued = true;
   for (size_t i = 0; i < batch; ++i) {
-    const int64_t start = Now();
-    queued &= call();
-    samples->Add(Now() - start);
+    if (package_first) {
+      queued &= TimeCall(package_call, package_samples);
+      queued &= TimeCall(bare_call, bare_samples);
+    } else {
+      queued &= TimeCall(bare_call, bare_samples);
+      queued &= TimeCall(package_call, package_samples);
+    }
   }
   return DrainUiThread(kDrainTimeoutMs) && queued;
 }
 
-// Alternates batches of the two calls so that drift in the machine weighs on
-// both alike; the first batch of each is a warm-up.
+// The first batch is a warm-up.
 PostCostPair MeasurePair(const TimedCall& package_call,
                          const TimedCall& bare_call,
                          const PostCostOptions& options) {
   Samples warm_up;
-  bool complete = RunBatch(package_call, options.batch, &warm_up) &&
-                  RunBatch(bare_call, options.batch, &warm_up);
+  bool complete = RunBatch(package_call, bare_call, options.batch, true,
+                           &warm_up, &warm_up);
   Samples package_samples;
   Samples bare_samples;
   package_samples.Reserve(options.calls);
   bare_samples.Reserve(options.calls);
+  bool package_first = true;
   for (size_t done = 0; complete && done < options.calls;
        done += options.batch) {
-    complete = RunBatch(package_call, options.batch, &package_samples) &&
-               RunBatch(bare_call, options.batch, &bare_samples);
+    complete = RunBatch(package_call, bare_call, options.batch, package_first,
+                        &package_samples, &bare_samples);
+    package_first = !package_first;
   }
   PostCostPair pair;
   pair.package = package_samples.Summarize();

@@ -26,7 +26,7 @@ struct PostCostResults {
 
 struct PostCostOptions {
   size_t calls = 100000;  // Of each kind.
-  size_t batch = 1000;    // Calls between two drains of the UI thread.
+  size_t batch = 1000;    // Calls of each kind between two drains.
   std::string script;
   // A handle no browser has: the export's host-thread work is the same, and
   // the UI thread's share stays small.

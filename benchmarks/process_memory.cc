@@ -15,7 +15,10 @@ ProcessFootprint ReadFootprint() {
   if (GetProcessMemoryInfo(GetCurrentProcess(),
                            reinterpret_cast<PROCESS_MEMORY_COUNTERS*>(&counters),
                            sizeof(counters))) {
-    footprint.private_bytes = static_cast<int64_t>(counters.PrivateUsage);
+    // The process's private commit. Windows gives it in both fields; Wine 8
+    // fills only PagefileUsage (its anonymous resident and swapped pages).
+    footprint.private_bytes = static_cast<int64_t>(
+        counters.PrivateUsage ? counters.PrivateUsage : counters.PagefileUsage);
   }
   DWORD handles = 0;
   if (GetProcessHandleCount(GetCurrentProcess(), &handles))

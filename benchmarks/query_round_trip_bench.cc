@@ -63,31 +63,46 @@ bool RunEvals(HWND browser_window,
   return complete;
 }
 
+// The browsers the round trips run in, each with the timeline its queries
+// are marked on.
+struct RoundTripBrowsers {
+  PackageBrowser* package;
+  QueryTimeline* package_timeline;
+  RawClient* raw;
+  QueryTimeline* raw_timeline;
+  RawClient* raw_utf8;
+  QueryTimeline* raw_utf8_timeline;
+};
+
+ChainStarter RawStarter(RawClient* raw) {
+  return [raw](const std::string& code) { return raw->ExecuteJavaScript(code); };
+}
+
 RoundTripRow MeasureSize(const QlnCef& api,
-                         PackageBrowser* package,
-                         QueryTimeline* package_timeline,
-                         RawClient* raw,
-                         QueryTimeline* raw_timeline,
+                         const RoundTripBrowsers& browsers,
                          size_t text_bytes,
                          const RoundTripOptions& options) {
+  PackageBrowser* package = browsers.package;
   const ChainStarter start_package = [&api, package](const std::string& code) {
     api.execute_javascript(package->window(), code.data(),
                            static_cast<uint32_t>(code.size()));
     return true;
   };
-  const ChainStarter start_raw = [raw](const std::string& code) {
-    return raw->ExecuteJavaScript(code);
-  };
+  const ChainStarter start_raw = RawStarter(browsers.raw);
+  const ChainStarter start_raw_utf8 = RawStarter(browsers.raw_utf8);
   Samples package_samples;
   Samples raw_samples;
+  Samples raw_utf8_samples;
   Samples eval_samples;
   bool complete = true;
   const size_t per_turn = options.round_trips / options.rounds;
   for (size_t turn = 0; turn < options.rounds; ++turn) {
-    complete &= RunChain(start_package, package_timeline, per_turn,
+    complete &= RunChain(start_package, browsers.package_timeline, per_turn,
                          text_bytes, options.warm_up, &package_samples);
-    complete &= RunChain(start_raw, raw_timeline, per_turn, text_bytes,
-                         options.warm_up, &raw_samples);
+    complete &= RunChain(start_raw, browsers.raw_timeline, per_turn,
+                         text_bytes, options.warm_up, &raw_samples);
+    complete &= RunChain(start_raw_utf8, browsers.raw_utf8_timeline, per_turn,
+                         text_bytes, options.warm_up, &raw_utf8_samples);
     // The package's page now holds the text of this size.
     complete &= RunEvals(package->window(), per_turn, text_bytes,
                          options.warm_up, &eval_samples);
@@ -96,6 +111,7 @@ RoundTripRow MeasureSize(const QlnCef& api,
   row.text_bytes = text_bytes;
   row.package = package_samples.Summarize();
   row.raw_router = raw_samples.Summarize();
+  row.raw_router_utf8 = raw_utf8_samples.Summarize();
   row.raw_eval = eval_samples.Summarize();
   row.complete = complete;
   return row;
@@ -110,29 +126,39 @@ RoundTripResults MeasureQueryRoundTrips(const QlnCef& api,
   const std::string url = BenchPageUrl();
   QueryTimeline package_timeline;
   QueryTimeline raw_timeline;
+  QueryTimeline raw_utf8_timeline;
   PackageBrowser package(&package_timeline);
   CefRefPtr<RawClient> raw(new RawClient(&raw_timeline));
+  CefRefPtr<RawClient> raw_utf8(new RawClient(&raw_utf8_timeline, true));
   if (!package.Open(api, parent, url, kOpenTimeoutMs) ||
       !package.WaitLoadEnds(1, kOpenTimeoutMs)) {
     results.failure = "the package's browser did not open and load";
     return results;
   }
-  if (!raw->Open(parent, url, kOpenTimeoutMs) ||
-      !raw->WaitLoadEnds(1, kOpenTimeoutMs)) {
-    results.failure = "the engine's own browser did not open and load";
-    package.Close(api, kOpenTimeoutMs);
-    return results;
+  for (RawClient* client : {raw.get(), raw_utf8.get()}) {
+    if (!client->Open(parent, url, kOpenTimeoutMs) ||
+        !client->WaitLoadEnds(1, kOpenTimeoutMs)) {
+      results.failure = "a browser of our own client did not open and load";
+    }
   }
-  for (size_t text_bytes : options.text_sizes) {
-    results.rows.push_back(MeasureSize(api, &package, &package_timeline,
-                                       raw.get(), &raw_timeline, text_bytes,
-                                       options));
+  const RoundTripBrowsers browsers = {&package,        &package_timeline,
+                                      raw.get(),       &raw_timeline,
+                                      raw_utf8.get(),  &raw_utf8_timeline};
+  for (size_t i = 0; results.failure.empty() && i < options.text_sizes.size();
+       ++i) {
+    results.rows.push_back(
+        MeasureSize(api, browsers, options.text_sizes[i], options));
   }
-  const std::string failures = cef_probe::Eval(
-      package.window(), 0, "String(window.benchFailures)", kEvalTimeoutMs);
-  if (failures != "0")
-    results.failure = "queries failed in the package's page: " + failures;
-  if (!package.Close(api, kOpenTimeoutMs) || !raw->Close(kOpenTimeoutMs))
+  for (HWND window : {package.window(), raw->window(), raw_utf8->window()}) {
+    const std::string failures = cef_probe::Eval(
+        window, 0, "String(window.benchFailures)", kEvalTimeoutMs);
+    if (failures != "0")
+      results.failure += " queries failed in a page: " + failures;
+  }
+  const bool closed = package.Close(api, kOpenTimeoutMs) &&
+                      raw->Close(kOpenTimeoutMs) &&
+                      raw_utf8->Close(kOpenTimeoutMs);
+  if (!closed)
     results.failure += " (a browser did not close)";
   return results;
 }

@@ -20,14 +20,19 @@ struct RoundTripRow {
   size_t text_bytes = 0;
   Summary package;     // Through qln_cef.dll.
   Summary raw_router;  // The engine's router, answered at once.
+  // The same, with the request made UTF-8 first, as the package does: the
+  // package's share of the difference, measured.
+  Summary raw_router_utf8;
   Summary raw_eval;    // The probe's Eval of the page's text.
   bool complete = false;
 };
 
 struct RoundTripOptions {
   size_t round_trips = 2000;  // Of each kind and size.
-  size_t rounds = 4;          // The kinds take turns this many times.
-  size_t warm_up = 20;        // Round trips dropped at the start of a turn.
+  // The kinds take turns this many times: short turns, so that the load of
+  // the machine weighs on all alike.
+  size_t rounds = 20;
+  size_t warm_up = 5;  // Round trips dropped at the start of a turn.
   std::vector<size_t> text_sizes = {16, 65536};
 };
 

@@ -11,7 +11,8 @@ namespace qln_bench {
 // Answers every query "OK" at once, after marking its arrival.
 class RawClient::QueryAnswerer : public CefMessageRouterBrowserSide::Handler {
  public:
-  explicit QueryAnswerer(QueryTimeline* timeline) : timeline_(timeline) {}
+  QueryAnswerer(QueryTimeline* timeline, bool convert_request)
+      : timeline_(timeline), convert_request_(convert_request) {}
 
   bool OnQuery(CefRefPtr<CefBrowser> browser,
                CefRefPtr<CefFrame> frame,
@@ -19,6 +20,8 @@ class RawClient::QueryAnswerer : public CefMessageRouterBrowserSide::Handler {
                const CefString& request,
                bool persistent,
                CefRefPtr<Callback> callback) override {
+    if (convert_request_)
+      utf8_request_ = request.ToString();
     if (timeline_)
       timeline_->Mark();
     callback->Success("OK");
@@ -27,10 +30,12 @@ class RawClient::QueryAnswerer : public CefMessageRouterBrowserSide::Handler {
 
  private:
   QueryTimeline* const timeline_;
+  const bool convert_request_;
+  std::string utf8_request_;  // Kept, so the conversion is not optimised out.
 };
 
-RawClient::RawClient(QueryTimeline* timeline)
-    : answerer_(std::make_unique<QueryAnswerer>(timeline)),
+RawClient::RawClient(QueryTimeline* timeline, bool convert_request)
+    : answerer_(std::make_unique<QueryAnswerer>(timeline, convert_request)),
       router_(CefMessageRouterBrowserSide::Create(CefMessageRouterConfig())) {
   router_->AddHandler(answerer_.get(), false);
 }

@@ -25,8 +25,10 @@ class RawClient : public CefClient,
                   public CefLoadHandler {
  public:
   // Every query is marked on `timeline` when one is given, then answered
-  // "OK" at once.
-  explicit RawClient(QueryTimeline* timeline = nullptr);
+  // "OK" at once; with `convert_request` its text is first made UTF-8, as
+  // the package does for its host.
+  explicit RawClient(QueryTimeline* timeline = nullptr,
+                     bool convert_request = false);
   RawClient(const RawClient&) = delete;
   RawClient& operator=(const RawClient&) = delete;
 

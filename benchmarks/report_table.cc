@@ -26,7 +26,7 @@ std::string Verdict(const ComparisonRow& row) {
 void PrintRow(const ComparisonRow& row) {
   const double scale = row.milliseconds ? 1e-3 : 1.0;
   std::printf(
-      "%-44s %7zu %3s %10.2f %10.2f %10.2f %10.2f %6.2f %6.2f  %s\n",
+      "%-48s %7zu %3s %10.2f %10.2f %10.2f %10.2f %6.2f %6.2f  %s\n",
       row.figure.c_str(), row.package.count, row.milliseconds ? "ms" : "us",
       row.package.median_us * scale, row.package.p99_us * scale,
       row.engine.median_us * scale, row.engine.p99_us * scale,
@@ -37,14 +37,14 @@ void PrintRow(const ComparisonRow& row) {
 }  // namespace
 
 void ReportTable::Print() const {
-  std::printf("\n%-44s %7s %3s %10s %10s %10s %10s %6s %6s  %s\n", "figure",
+  std::printf("\n%-48s %7s %3s %10s %10s %10s %10s %6s %6s  %s\n", "figure",
               "n", "", "pkg med", "pkg p99", "eng med", "eng p99", "x med",
               "x p99", "target");
   for (const ComparisonRow& row : rows_)
     PrintRow(row);
   std::printf("\nengine column:\n");
   for (const ComparisonRow& row : rows_)
-    std::printf("  %-42s %s\n", row.figure.c_str(), row.primitive.c_str());
+    std::printf("  %-46s %s\n", row.figure.c_str(), row.primitive.c_str());
   if (!notes_.empty())
     std::printf("\n");
   for (const std::string& note : notes_)
