@@ -64,15 +64,15 @@ void AddRoundTripRows(const RoundTripResults& trips, ReportTable* table) {
                 "probe Eval returning the page's text (host thread -> UI -> "
                 "renderer -> host thread)",
                 row.package, row.raw_eval, false, 1.2, row.complete});
-    table->Note("attribution, " + size + ": router with the request made "
-                "UTF-8 first (QueryHandler::OnQuery's request.ToString()): " +
-                Format("med %.1f us, p99 %.1f us; package / that = %.2f",
-                       row.raw_router_utf8.median_us,
-                       row.raw_router_utf8.p99_us,
-                       row.raw_router_utf8.median_us > 0
-                           ? row.package.median_us /
-                                 row.raw_router_utf8.median_us
-                           : 0));
+    table->Note(
+        "attribution, " + size +
+        ": router with the request made "
+        "UTF-8 first (QueryHandler::OnQuery's request.ToString()): " +
+        Format("med %.1f us, p99 %.1f us; package / that = %.2f",
+               row.raw_router_utf8.median_us, row.raw_router_utf8.p99_us,
+               row.raw_router_utf8.median_us > 0
+                   ? row.package.median_us / row.raw_router_utf8.median_us
+                   : 0));
     const Summary conversion = MeasureRequestConversion(row.text_bytes, 2000);
     table->Note("attribution, " + size + ": request.ToString() alone: " +
                 Format("med %.1f us, p99 %.1f us", conversion.median_us,
@@ -100,16 +100,15 @@ void AddFootprintNotes(const char* name,
                      series.before.private_bytes / 1024.0,
                      series.after.private_bytes / 1024.0, growth_kib) +
               (growth_kib < 1024 ? " (< 1 MiB: met)" : " (>= 1 MiB: MISSED)"));
-  table->Note(std::string(name) + ": live objects " +
-              std::to_string(series.before.live_objects) + " -> " +
-              std::to_string(series.after.live_objects) +
-              (series.live_objects_back ? " (back at baseline)"
-                                        : " (NOT back at baseline)") +
-              "; handles " + CountChange(series.before.handles,
-                                         series.after.handles) +
-              "; USER objects " +
-              CountChange(series.before.user_objects,
-                          series.after.user_objects));
+  table->Note(
+      std::string(name) + ": live objects " +
+      std::to_string(series.before.live_objects) + " -> " +
+      std::to_string(series.after.live_objects) +
+      (series.live_objects_back ? " (back at baseline)"
+                                : " (NOT back at baseline)") +
+      "; handles " + CountChange(series.before.handles, series.after.handles) +
+      "; USER objects " +
+      CountChange(series.before.user_objects, series.after.user_objects));
   if (!series.failure.empty())
     table->Note(std::string(name) + ": FAILED: " + series.failure);
 }
@@ -130,14 +129,13 @@ void AddStartupRows(const StartupResults& startups, ReportTable* table) {
               startups.package.initialize, startups.raw.initialize, true, 0,
               complete});
   table->Add({"qln_cef_shutdown to return (fresh process)",
-              "CefShutdown, same sub-processes",
-              startups.package.shutdown, startups.raw.shutdown, true, 0,
-              complete});
-  table->Note("start-up children: running sub-processes at shut-down: "
-              "package " +
-              std::to_string(startups.package.subprocesses_at_shutdown) +
-              ", engine " +
-              std::to_string(startups.raw.subprocesses_at_shutdown));
+              "CefShutdown, same sub-processes", startups.package.shutdown,
+              startups.raw.shutdown, true, 0, complete});
+  table->Note(
+      "start-up children: running sub-processes at shut-down: "
+      "package " +
+      std::to_string(startups.package.subprocesses_at_shutdown) + ", engine " +
+      std::to_string(startups.raw.subprocesses_at_shutdown));
   if (!complete)
     table->Note("START-UP: " + startups.failure);
 }
@@ -150,10 +148,10 @@ int RunBenchmark(const BenchOptions& options) {
   }
   ReportTable table;
   const Summary clock = MeasureClockOverhead(100000);
-  table.Note(Format("counter: %.0f Hz; one read costs %.3f us median, %.3f "
-                    "us p99 (inside every per-call figure)",
-                    static_cast<double>(CounterFrequency()), clock.median_us,
-                    clock.p99_us));
+  table.Note(Format(
+      "counter: %.0f Hz; one read costs %.3f us median, %.3f "
+      "us p99 (inside every per-call figure)",
+      static_cast<double>(CounterFrequency()), clock.median_us, clock.p99_us));
   HWND window = CreateHostWindow();
 
   Progress("starting the engine through qln_cef_initialize2");
@@ -186,9 +184,10 @@ int RunBenchmark(const BenchOptions& options) {
   api.shutdown();
   const double last_shutdown_ms = TicksToMicroseconds(Now() - start) / 1000;
   DestroyWindow(window);
-  table.Note(Format("this process: qln_cef_initialize2 %.1f ms, "
-                    "qln_cef_shutdown %.1f ms (after every browser closed)",
-                    first_start_ms, last_shutdown_ms));
+  table.Note(
+      Format("this process: qln_cef_initialize2 %.1f ms, "
+             "qln_cef_shutdown %.1f ms (after every browser closed)",
+             first_start_ms, last_shutdown_ms));
 
   Progress("start-up and shut-down in fresh processes");
   AddStartupRows(MeasureStartups(options.startups), &table);

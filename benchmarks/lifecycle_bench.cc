@@ -112,9 +112,8 @@ LifecycleResults MeasureLifecycles(const QlnCef& api,
                                    const LifecycleOptions& options) {
   const std::string url = BenchPageUrl();
   LifecycleResults results;
-  results.package =
-      RunSeries([&] { return PackageCycle(api, parent, url); },
-                options.package_cycles, options.warm_up);
+  results.package = RunSeries([&] { return PackageCycle(api, parent, url); },
+                              options.package_cycles, options.warm_up);
   results.raw = RunSeries([&] { return RawCycle(parent, url); },
                           options.raw_cycles, options.warm_up);
   return results;

@@ -12,9 +12,10 @@ ProcessFootprint ReadFootprint() {
   ProcessFootprint footprint;
   PROCESS_MEMORY_COUNTERS_EX counters = {};
   counters.cb = sizeof(counters);
-  if (GetProcessMemoryInfo(GetCurrentProcess(),
-                           reinterpret_cast<PROCESS_MEMORY_COUNTERS*>(&counters),
-                           sizeof(counters))) {
+  if (GetProcessMemoryInfo(
+          GetCurrentProcess(),
+          reinterpret_cast<PROCESS_MEMORY_COUNTERS*>(&counters),
+          sizeof(counters))) {
     // The process's private commit. Windows gives it in both fields; Wine 8
     // fills only PagefileUsage (its anonymous resident and swapped pages).
     footprint.private_bytes = static_cast<int64_t>(

@@ -11,7 +11,7 @@ struct ProcessFootprint {
   // 0 where the platform does not count them (Wine 8 does not).
   int64_t handles = 0;       // Kernel handles the process holds.
   int64_t user_objects = 0;  // Windows and other USER objects.
-  int live_objects = 0;       // The engine probe's reference-counted objects.
+  int live_objects = 0;      // The engine probe's reference-counted objects.
 };
 
 ProcessFootprint ReadFootprint();

@@ -21,8 +21,8 @@ bool QlnCef::Load() {
   bound &= Bind(module, "qln_cef_shutdown", &shutdown);
   bound &= Bind(module, "qln_cef_browser_create3", &browser_create3);
   bound &= Bind(module, "qln_cef_browser_destroy", &browser_destroy);
-  bound &= Bind(module, "qln_cef_browser_execute_javascript",
-                &execute_javascript);
+  bound &=
+      Bind(module, "qln_cef_browser_execute_javascript", &execute_javascript);
   bound &= Bind(module, "qln_cef_delete_all_cookies", &delete_all_cookies);
   return bound;
 }

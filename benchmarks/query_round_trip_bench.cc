@@ -15,7 +15,7 @@ namespace qln_bench {
 namespace {
 
 constexpr int kOpenTimeoutMs = 30000;
-constexpr int kChainTimeoutMs = 300000;
+constexpr int kChainTimeoutMs = 120000;
 constexpr int kEvalTimeoutMs = 30000;
 
 // Starts a chain of queries in one of the two browsers.
@@ -75,7 +75,8 @@ struct RoundTripBrowsers {
 };
 
 ChainStarter RawStarter(RawClient* raw) {
-  return [raw](const std::string& code) { return raw->ExecuteJavaScript(code); };
+  return
+      [raw](const std::string& code) { return raw->ExecuteJavaScript(code); };
 }
 
 RoundTripRow MeasureSize(const QlnCef& api,
@@ -99,8 +100,8 @@ RoundTripRow MeasureSize(const QlnCef& api,
   for (size_t turn = 0; turn < options.rounds; ++turn) {
     complete &= RunChain(start_package, browsers.package_timeline, per_turn,
                          text_bytes, options.warm_up, &package_samples);
-    complete &= RunChain(start_raw, browsers.raw_timeline, per_turn,
-                         text_bytes, options.warm_up, &raw_samples);
+    complete &= RunChain(start_raw, browsers.raw_timeline, per_turn, text_bytes,
+                         options.warm_up, &raw_samples);
     complete &= RunChain(start_raw_utf8, browsers.raw_utf8_timeline, per_turn,
                          text_bytes, options.warm_up, &raw_utf8_samples);
     // The package's page now holds the text of this size.
@@ -141,9 +142,9 @@ RoundTripResults MeasureQueryRoundTrips(const QlnCef& api,
       results.failure = "a browser of our own client did not open and load";
     }
   }
-  const RoundTripBrowsers browsers = {&package,        &package_timeline,
-                                      raw.get(),       &raw_timeline,
-                                      raw_utf8.get(),  &raw_utf8_timeline};
+  const RoundTripBrowsers browsers = {&package,       &package_timeline,
+                                      raw.get(),      &raw_timeline,
+                                      raw_utf8.get(), &raw_utf8_timeline};
   for (size_t i = 0; results.failure.empty() && i < options.text_sizes.size();
        ++i) {
     results.rows.push_back(

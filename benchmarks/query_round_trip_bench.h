@@ -23,7 +23,7 @@ struct RoundTripRow {
   // The same, with the request made UTF-8 first, as the package does: the
   // package's share of the difference, measured.
   Summary raw_router_utf8;
-  Summary raw_eval;    // The probe's Eval of the page's text.
+  Summary raw_eval;  // The probe's Eval of the page's text.
   bool complete = false;
 };
 

@@ -43,9 +43,9 @@ RawClient::RawClient(QueryTimeline* timeline, bool convert_request)
 RawClient::~RawClient() = default;
 
 bool RawClient::Open(HWND parent, const std::string& url, int timeout_ms) {
-  if (!CefPostTask(TID_UI, base::BindOnce(&RawClient::CreateOnUi,
-                                          CefRefPtr<RawClient>(this), parent,
-                                          url))) {
+  if (!CefPostTask(TID_UI,
+                   base::BindOnce(&RawClient::CreateOnUi,
+                                  CefRefPtr<RawClient>(this), parent, url))) {
     return false;
   }
   return PumpUntil([this] { return window() != nullptr; }, timeout_ms, &wake_);
@@ -110,8 +110,8 @@ void RawClient::CreateOnUi(HWND parent, std::string url) {
   CefWindowInfo window_info;
   window_info.SetAsChild(parent, CefRect(0, 0, 320, 240));
   CefBrowserSettings settings;
-  browser_ = CefBrowserHost::CreateBrowserSync(window_info, this, url,
-                                               settings, nullptr, nullptr);
+  browser_ = CefBrowserHost::CreateBrowserSync(window_info, this, url, settings,
+                                               nullptr, nullptr);
   if (!browser_)
     return;
   window_.store(browser_->GetHost()->GetWindowHandle());

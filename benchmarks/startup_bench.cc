@@ -18,9 +18,8 @@ std::wstring ResultFile(size_t run, StartupKind kind) {
   wchar_t directory[MAX_PATH] = {};
   GetTempPathW(MAX_PATH, directory);
   return std::wstring(directory) + L"qln_bench_startup_" +
-         std::to_wstring(GetCurrentProcessId()) + L"_" +
-         std::to_wstring(run) + (kind == StartupKind::kPackage ? L"p" : L"r") +
-         L".txt";
+         std::to_wstring(GetCurrentProcessId()) + L"_" + std::to_wstring(run) +
+         (kind == StartupKind::kPackage ? L"p" : L"r") + L".txt";
 }
 
 // Runs this program as a start-up child and waits for it, pumping; false
@@ -65,12 +64,12 @@ bool RunOne(size_t run,
   if (!ok)
     return false;
   // Counter ticks are 1/frequency s; the child reports microseconds.
-  initialize->Add(static_cast<int64_t>(figures.initialize_us *
-                                       CounterFrequency() / 1e6));
+  initialize->Add(
+      static_cast<int64_t>(figures.initialize_us * CounterFrequency() / 1e6));
   shutdown->Add(
       static_cast<int64_t>(figures.shutdown_us * CounterFrequency() / 1e6));
-  series->subprocesses_at_shutdown = std::max(
-      series->subprocesses_at_shutdown, figures.subprocesses_at_shutdown);
+  series->subprocesses_at_shutdown = std::max(series->subprocesses_at_shutdown,
+                                              figures.subprocesses_at_shutdown);
   ++series->runs_done;
   return true;
 }

@@ -78,10 +78,10 @@ StartupFigures RunRaw(HWND window) {
   figures.initialize_us = TicksToMicroseconds(Now() - start);
   {
     CefRefPtr<RawClient> client(new RawClient());
-    figures.browser_cycled = client->Open(window, BenchPageUrl(),
-                                          kStepTimeoutMs) &&
-                             client->WaitLoadEnds(1, kStepTimeoutMs) &&
-                             client->Close(kStepTimeoutMs);
+    figures.browser_cycled =
+        client->Open(window, BenchPageUrl(), kStepTimeoutMs) &&
+        client->WaitLoadEnds(1, kStepTimeoutMs) &&
+        client->Close(kStepTimeoutMs);
   }
   figures.subprocesses_at_shutdown = RunningSubprocesses();
   start = Now();
@@ -119,10 +119,9 @@ bool ReadStartupFigures(const std::wstring& file, StartupFigures* figures) {
   if (!in)
     return false;
   int cycled = 0;
-  const int read =
-      std::fscanf(in.get(), "%lf %lf %d %d", &figures->initialize_us,
-                  &figures->shutdown_us, &figures->subprocesses_at_shutdown,
-                  &cycled);
+  const int read = std::fscanf(in.get(), "%lf %lf %d %d",
+                               &figures->initialize_us, &figures->shutdown_us,
+                               &figures->subprocesses_at_shutdown, &cycled);
   figures->browser_cycled = cycled != 0;
   return read == 4;
 }

@@ -14,7 +14,7 @@ struct StartupFigures {
   double initialize_us = 0;
   double shutdown_us = 0;
   int subprocesses_at_shutdown = 0;  // Still running when shut-down began.
-  bool browser_cycled = false;  // A browser opened, loaded and closed.
+  bool browser_cycled = false;       // A browser opened, loaded and closed.
 };
 
 // The child's whole work; returns its exit code.
