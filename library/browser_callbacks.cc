@@ -1,5 +1,6 @@
 #include "browser_callbacks.h"
 
+#include <cstdint>
 #include <cstring>
 #include <utility>
 
@@ -7,60 +8,43 @@ namespace qln {
 
 namespace {
 
-class CreatedAdapter {
+// One host callback of the kept record: `kField` is called with the given
+// arguments and the record's `user_data`, provided `size` covers the version
+// that added the field (0 for the first version's fields) and it is not null.
+template <auto kField, uint32_t kVersionSize>
+class HostCallbackAdapter {
  public:
-  explicit CreatedAdapter(const qln_cef_browser_params& record)
+  explicit HostCallbackAdapter(const qln_cef_browser_params& record)
       : record_(record) {}
-  void operator()(HWND browser_window) const {
-    if (!record_.on_created)
+
+  template <typename... Args>
+  void operator()(Args... args) const {
+    if (record_.size < kVersionSize || !(record_.*kField))
       return;
-    record_.on_created(browser_window, record_.user_data);
+    (record_.*kField)(args..., record_.user_data);
   }
 
  private:
   qln_cef_browser_params record_;
 };
 
+using CreatedAdapter =
+    HostCallbackAdapter<&qln_cef_browser_params::on_created, 0>;
+using ClosedAdapter = HostCallbackAdapter<&qln_cef_browser_params::on_closed,
+                                          QLN_CEF_BROWSER_PARAMS_V2_SIZE>;
+using LoadEndAdapter =
+    HostCallbackAdapter<&qln_cef_browser_params::on_load_end,
+                        QLN_CEF_BROWSER_PARAMS_V3_SIZE>;
+
+// The query text is handed over NUL-terminated and freed after the call.
 class QueryAdapter {
  public:
   explicit QueryAdapter(const qln_cef_browser_params& record)
-      : record_(record) {}
-  void operator()(std::string request) const {
-    if (!record_.on_query)
-      return;
-    record_.on_query(request.c_str(), record_.user_data);
-  }
+      : call_(record) {}
+  void operator()(std::string request) const { call_(request.c_str()); }
 
  private:
-  qln_cef_browser_params record_;
-};
-
-class ClosedAdapter {
- public:
-  explicit ClosedAdapter(const qln_cef_browser_params& record)
-      : record_(record) {}
-  void operator()(HWND browser_window) const {
-    if (record_.size < QLN_CEF_BROWSER_PARAMS_V2_SIZE || !record_.on_closed)
-      return;
-    record_.on_closed(browser_window, record_.user_data);
-  }
-
- private:
-  qln_cef_browser_params record_;
-};
-
-class LoadEndAdapter {
- public:
-  explicit LoadEndAdapter(const qln_cef_browser_params& record)
-      : record_(record) {}
-  void operator()() const {
-    if (record_.size < QLN_CEF_BROWSER_PARAMS_V3_SIZE || !record_.on_load_end)
-      return;
-    record_.on_load_end(record_.user_data);
-  }
-
- private:
-  qln_cef_browser_params record_;
+  HostCallbackAdapter<&qln_cef_browser_params::on_query, 0> call_;
 };
 
 template <typename T>
