@@ -99,7 +99,9 @@ void AddFootprintNotes(const char* name,
               Format("%.0f KiB -> %.0f KiB, growth %.0f KiB",
                      series.before.private_bytes / 1024.0,
                      series.after.private_bytes / 1024.0, growth_kib) +
-              (growth_kib < 1024 ? " (< 1 MiB: met)" : " (>= 1 MiB: MISSED)"));
+              (growth_kib < 1024 ? " (< 1 MiB: met)" : " (>= 1 MiB: MISSED)") +
+              Format("; %.0f KiB before its warm-up",
+                     series.before_warm_up.private_bytes / 1024.0));
   table->Note(
       std::string(name) + ": live objects " +
       std::to_string(series.before.live_objects) + " -> " +

@@ -85,6 +85,7 @@ int SettledLiveObjects() {
 
 LifecycleSeries RunSeries(const Cycle& cycle, size_t count, size_t warm_up) {
   LifecycleSeries series;
+  series.before_warm_up = ReadFootprint();
   for (size_t i = 0; i < warm_up && series.failure.empty(); ++i)
     series.failure = cycle();
   const int baseline = SettledLiveObjects();

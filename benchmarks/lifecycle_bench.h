@@ -18,7 +18,8 @@ namespace qln_bench {
 struct LifecycleSeries {
   Summary cycle;  // Create, first load end, destroy, closed.
   size_t cycles_done = 0;
-  ProcessFootprint before;
+  ProcessFootprint before_warm_up;  // Before the series' first browser.
+  ProcessFootprint before;          // After its warm-up, engine idle.
   ProcessFootprint after;
   bool live_objects_back = false;  // At `before`'s count again, in time.
   std::string failure;

@@ -68,6 +68,8 @@ bool RunOne(size_t run,
       static_cast<int64_t>(figures.initialize_us * CounterFrequency() / 1e6));
   shutdown->Add(
       static_cast<int64_t>(figures.shutdown_us * CounterFrequency() / 1e6));
+  series->subprocesses_started =
+      std::max(series->subprocesses_started, figures.subprocesses_started);
   series->subprocesses_at_shutdown = std::max(series->subprocesses_at_shutdown,
                                               figures.subprocesses_at_shutdown);
   ++series->runs_done;

@@ -14,7 +14,9 @@ namespace qln_bench {
 struct StartupSeries {
   Summary initialize;
   Summary shutdown;
-  int subprocesses_at_shutdown = 0;  // The most seen in one run.
+  // The most seen in one run.
+  int subprocesses_started = 0;
+  int subprocesses_at_shutdown = 0;
   size_t runs_done = 0;
 };
 

@@ -4,6 +4,7 @@
 
 #include <cstdio>
 #include <memory>
+#include <vector>
 
 #include "bench_clock.h"
 #include "bench_page.h"
@@ -29,11 +30,14 @@ std::wstring DirectoryOf(const wchar_t* module_name) {
   return directory.substr(0, directory.find_last_of(L'\\'));
 }
 
-int RunningSubprocesses() {
-  int running = 0;
-  for (const cef_probe::Subprocess& subprocess : cef_probe::Subprocesses())
-    running += subprocess.running ? 1 : 0;
-  return running;
+// Reads the engine's sub-processes just before shut-down.
+void CountSubprocesses(StartupFigures* figures) {
+  const std::vector<cef_probe::Subprocess> subprocesses =
+      cef_probe::Subprocesses();
+  figures->subprocesses_started = static_cast<int>(subprocesses.size());
+  figures->subprocesses_at_shutdown = 0;
+  for (const cef_probe::Subprocess& subprocess : subprocesses)
+    figures->subprocesses_at_shutdown += subprocess.running ? 1 : 0;
 }
 
 // The settings the package gives the engine when the host names no log
@@ -62,7 +66,7 @@ StartupFigures RunPackage(HWND window) {
       browser.Open(api, window, BenchPageUrl(), kStepTimeoutMs) &&
       browser.WaitLoadEnds(1, kStepTimeoutMs) &&
       browser.Close(api, kStepTimeoutMs);
-  figures.subprocesses_at_shutdown = RunningSubprocesses();
+  CountSubprocesses(&figures);
   start = Now();
   api.shutdown();
   figures.shutdown_us = TicksToMicroseconds(Now() - start);
@@ -83,7 +87,7 @@ StartupFigures RunRaw(HWND window) {
         client->WaitLoadEnds(1, kStepTimeoutMs) &&
         client->Close(kStepTimeoutMs);
   }
-  figures.subprocesses_at_shutdown = RunningSubprocesses();
+  CountSubprocesses(&figures);
   start = Now();
   CefShutdown();
   figures.shutdown_us = TicksToMicroseconds(Now() - start);
@@ -107,10 +111,10 @@ bool WriteStartupFigures(const std::wstring& file,
   File out(_wfopen(file.c_str(), L"w"), &std::fclose);
   if (!out)
     return false;
-  const int written =
-      std::fprintf(out.get(), "%.3f %.3f %d %d\n", figures.initialize_us,
-                   figures.shutdown_us, figures.subprocesses_at_shutdown,
-                   figures.browser_cycled ? 1 : 0);
+  const int written = std::fprintf(
+      out.get(), "%.3f %.3f %d %d %d\n", figures.initialize_us,
+      figures.shutdown_us, figures.subprocesses_started,
+      figures.subprocesses_at_shutdown, figures.browser_cycled ? 1 : 0);
   return written > 0 && std::fflush(out.get()) == 0;
 }
 
@@ -119,11 +123,12 @@ bool ReadStartupFigures(const std::wstring& file, StartupFigures* figures) {
   if (!in)
     return false;
   int cycled = 0;
-  const int read = std::fscanf(in.get(), "%lf %lf %d %d",
-                               &figures->initialize_us, &figures->shutdown_us,
-                               &figures->subprocesses_at_shutdown, &cycled);
+  const int read =
+      std::fscanf(in.get(), "%lf %lf %d %d %d", &figures->initialize_us,
+                  &figures->shutdown_us, &figures->subprocesses_started,
+                  &figures->subprocesses_at_shutdown, &cycled);
   figures->browser_cycled = cycled != 0;
-  return read == 4;
+  return read == 5;
 }
 
 }  // namespace qln_bench

@@ -13,6 +13,7 @@ enum class StartupKind { kPackage, kRaw };
 struct StartupFigures {
   double initialize_us = 0;
   double shutdown_us = 0;
+  int subprocesses_started = 0;      // Since start-up.
   int subprocesses_at_shutdown = 0;  // Still running when shut-down began.
   bool browser_cycled = false;       // A browser opened, loaded and closed.
 };

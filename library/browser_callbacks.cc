@@ -32,15 +32,13 @@ using CreatedAdapter =
     HostCallbackAdapter<&qln_cef_browser_params::on_created, 0>;
 using ClosedAdapter = HostCallbackAdapter<&qln_cef_browser_params::on_closed,
                                           QLN_CEF_BROWSER_PARAMS_V2_SIZE>;
-using LoadEndAdapter =
-    HostCallbackAdapter<&qln_cef_browser_params::on_load_end,
-                        QLN_CEF_BROWSER_PARAMS_V3_SIZE>;
+using LoadEndAdapter = HostCallbackAdapter<&qln_cef_browser_params::on_load_end,
+                                           QLN_CEF_BROWSER_PARAMS_V3_SIZE>;
 
 // The query text is handed over NUL-terminated and freed after the call.
 class QueryAdapter {
  public:
-  explicit QueryAdapter(const qln_cef_browser_params& record)
-      : call_(record) {}
+  explicit QueryAdapter(const qln_cef_browser_params& record) : call_(record) {}
   void operator()(std::string request) const { call_(request.c_str()); }
 
  private:
