@@ -12,32 +12,15 @@
 #include "include/cef_app.h"
 #include "include/test/cef_test_probe.h"
 #include "recording_client.h"
+#include "test_engine.h"
 #include "test_support.h"
 
 namespace {
 
 constexpr int kWaitMs = 20000;
-bool engine_stopped = false;
-
-class EngineEnvironment : public ::testing::Environment {
- public:
-  void SetUp() override {
-    CefSettings settings;
-    settings.no_sandbox = 1;
-    settings.multi_threaded_message_loop = 1;
-    CefString(&settings.browser_subprocess_path) =
-        qln_test::OutputFile(L"pagehost.exe");
-    ASSERT_TRUE(CefInitialize(CefMainArgs(GetModuleHandleW(nullptr)), settings,
-                              nullptr, nullptr));
-  }
-  void TearDown() override {
-    if (!engine_stopped)
-      CefShutdown();
-  }
-};
-
-const auto* const engine_environment =
-    ::testing::AddGlobalTestEnvironment(new EngineEnvironment());
+TestEngineEnvironment* const engine_environment =
+    static_cast<TestEngineEnvironment*>(::testing::AddGlobalTestEnvironment(
+        new TestEngineEnvironment(qln_test::OutputFile(L"pagehost.exe"))));
 
 std::string DataUrl(const std::string& html) {
   return "data:text/html," + html;
@@ -424,7 +407,7 @@ TEST(EngineShutdownTest, ShutdownEndsBrowsersAndProcesses) {
       [&] { return client->FindEvent("loaded") >= 0; }, kWaitMs));
 
   CefShutdown();
-  engine_stopped = true;
+  engine_environment->MarkStopped();
   EXPECT_TRUE(client->HasEvent("before-close"));
   EXPECT_EQ(0, cef_probe::LiveBrowsers());
   for (const cef_probe::Subprocess& process : cef_probe::Subprocesses())

@@ -7,18 +7,13 @@
 #include "include/cef_app.h"
 #include "include/test/cef_test_probe.h"
 #include "recording_client.h"
+#include "test_engine.h"
 #include "test_support.h"
 
 namespace {
 
 TEST(NoRendererTest, BrowserReportsItsRendererAndStillLoads) {
-  CefSettings settings;
-  settings.no_sandbox = 1;
-  settings.multi_threaded_message_loop = 1;
-  CefString(&settings.browser_subprocess_path) =
-      qln_test::OutputFile(L"no-such-pagehost.exe");
-  ASSERT_TRUE(CefInitialize(CefMainArgs(GetModuleHandleW(nullptr)), settings,
-                            nullptr, nullptr));
+  ASSERT_TRUE(StartTestEngine(qln_test::OutputFile(L"no-such-pagehost.exe")));
 
   HWND parent = qln_test::CreateTestWindow();
   CefRefPtr<RecordingClient> client = new RecordingClient();

@@ -14,28 +14,17 @@
 #include "include/cef_app.h"
 #include "include/cef_task.h"
 #include "recording_client.h"
+#include "test_engine.h"
 #include "test_support.h"
 
 namespace {
 
 constexpr int kWaitMs = 20000;
 
-class EngineEnvironment : public ::testing::Environment {
- public:
-  void SetUp() override {
-    CefSettings settings;
-    settings.no_sandbox = 1;
-    settings.multi_threaded_message_loop = 1;
-    CefString(&settings.browser_subprocess_path) =
-        qln_test::ToWide(QLN_TEST_OUTPUT_DIR) + L"\\engine_test_renderer.exe";
-    ASSERT_TRUE(CefInitialize(CefMainArgs(GetModuleHandleW(nullptr)), settings,
-                              nullptr, nullptr));
-  }
-  void TearDown() override { CefShutdown(); }
-};
-
-const auto* const engine_environment =
-    ::testing::AddGlobalTestEnvironment(new EngineEnvironment());
+TestEngineEnvironment* const engine_environment =
+    static_cast<TestEngineEnvironment*>(::testing::AddGlobalTestEnvironment(
+        new TestEngineEnvironment(qln_test::ToWide(QLN_TEST_OUTPUT_DIR) +
+                                  L"\\engine_test_renderer.exe")));
 
 // Keeps the process messages the renderer sends, as "name arg|arg|...".
 class MessageClient : public RecordingClient {

@@ -15,28 +15,16 @@
 #include "include/test/cef_test_probe.h"
 #include "include/wrapper/cef_message_router.h"
 #include "recording_client.h"
+#include "test_engine.h"
 #include "test_support.h"
 
 namespace {
 
 constexpr int kWaitMs = 20000;
 
-class EngineEnvironment : public ::testing::Environment {
- public:
-  void SetUp() override {
-    CefSettings settings;
-    settings.no_sandbox = 1;
-    settings.multi_threaded_message_loop = 1;
-    CefString(&settings.browser_subprocess_path) =
-        qln_test::OutputFile(L"pagehost.exe");
-    ASSERT_TRUE(CefInitialize(CefMainArgs(GetModuleHandleW(nullptr)), settings,
-                              nullptr, nullptr));
-  }
-  void TearDown() override { CefShutdown(); }
-};
-
-const auto* const engine_environment =
-    ::testing::AddGlobalTestEnvironment(new EngineEnvironment());
+TestEngineEnvironment* const engine_environment =
+    static_cast<TestEngineEnvironment*>(::testing::AddGlobalTestEnvironment(
+        new TestEngineEnvironment(qln_test::OutputFile(L"pagehost.exe"))));
 
 // The recording client with a browser-side router in front of it, and a
 // handler that answers each query once with "pong:" + its request.
