@@ -42,14 +42,14 @@ TEST(PageTextTest, UrlHelpers) {
   EXPECT_EQ("a b<%zz%4", PercentDecode("a%20b%3C%zz%4"));
 
   std::string bytes;
-  EXPECT_TRUE(DecodeBase64("PHRpdGxlPg==", &bytes));
+  EXPECT_TRUE(DecodeDataBase64("PHRpdGxlPg==", &bytes));
   EXPECT_EQ("<title>", bytes);
-  EXPECT_TRUE(DecodeBase64("YW Jj\nZA", &bytes));  // Blanks, no padding.
+  EXPECT_TRUE(DecodeDataBase64("YW Jj\nZA", &bytes));  // Blanks, no padding.
   EXPECT_EQ("abcd", bytes);
-  EXPECT_TRUE(DecodeBase64("-_8", &bytes));  // URL-safe alphabet.
+  EXPECT_TRUE(DecodeDataBase64("-_8", &bytes));  // URL-safe alphabet.
   EXPECT_EQ("\xFB\xFF", bytes);
-  EXPECT_FALSE(DecodeBase64("ab$c", &bytes));
-  EXPECT_FALSE(DecodeBase64("ab=c", &bytes));
+  EXPECT_FALSE(DecodeDataBase64("ab$c", &bytes));
+  EXPECT_FALSE(DecodeDataBase64("ab=c", &bytes));
 }
 
 }  // namespace

@@ -76,7 +76,7 @@ FetchResult FetchDataUrl(const std::string& url) {
   if (result.mime_type.empty())
     result.mime_type = "text/plain";
   std::string bytes = PercentDecode(payload);
-  if (base64 && !DecodeBase64(bytes, &result.body))
+  if (base64 && !DecodeDataBase64(bytes, &result.body))
     return Failure(url, kNetInvalidUrl);
   if (!base64)
     result.body = bytes;

@@ -13,7 +13,7 @@ std::string UrlScheme(const std::string& url);
 std::string PercentDecode(const std::string& text);
 
 // Standard or URL-safe Base64, whitespace ignored; false on bad input.
-bool DecodeBase64(const std::string& text, std::string* bytes);
+bool DecodeDataBase64(const std::string& text, std::string* bytes);
 
 }  // namespace cef_engine
 
