@@ -9,9 +9,7 @@ set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 bash "$root/tools/build.sh"
 build="${QLN_BUILD_DIR:-$root/build}"
-export WINEPREFIX="${WINEPREFIX:-$HOME/.wine-qln}"
-export WINEDLLOVERRIDES="mscoree,mshtml="
-export WINEDEBUG="${WINEDEBUG:--all}"
+source "$root/tools/wine_env.sh"
 if [ -n "${DISPLAY:-}" ]; then
   exec python3 "$root/tools/demo_run.py" --build "$build" "$@"
 fi

@@ -19,11 +19,5 @@ if [ ${#missing[@]} -gt 0 ]; then
   apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
 fi
 
-# One Wine prefix, made once; the add-ons it offers cannot be had here.
-export WINEPREFIX="${WINEPREFIX:-$HOME/.wine-qln}"
-export WINEDLLOVERRIDES="mscoree,mshtml="
-export WINEDEBUG="${WINEDEBUG:--all}"
-if [ ! -f "$WINEPREFIX/system.reg" ]; then
-  WINEARCH=win32 wineboot -i >/dev/null 2>&1 || true
-  wineserver -w || true
-fi
+source "$(dirname "$0")/wine_env.sh"
+qln_ensure_wine_prefix

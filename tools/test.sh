@@ -4,9 +4,7 @@ set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 bash "$root/tools/build.sh"
 build="${QLN_BUILD_DIR:-$root/build}"
-export WINEPREFIX="${WINEPREFIX:-$HOME/.wine-qln}"
-export WINEDLLOVERRIDES="mscoree,mshtml="
-export WINEDEBUG="${WINEDEBUG:--all}"
+source "$root/tools/wine_env.sh"
 # One display and one Wine server for the whole run.
 xvfb-run -a -s "-screen 0 1600x1200x24" bash -c '
   wineserver -p 60 >/dev/null 2>&1 || true
