@@ -134,9 +134,12 @@ void AddStartupRows(const StartupResults& startups, ReportTable* table) {
               "CefShutdown, same sub-processes", startups.package.shutdown,
               startups.raw.shutdown, true, 0, complete});
   table->Note(
-      "start-up children: running sub-processes at shut-down: "
+      "start-up children: a browser opened, loaded and closed before each "
+      "shut-down; sub-processes started / still running at shut-down: "
       "package " +
+      std::to_string(startups.package.subprocesses_started) + " / " +
       std::to_string(startups.package.subprocesses_at_shutdown) + ", engine " +
+      std::to_string(startups.raw.subprocesses_started) + " / " +
       std::to_string(startups.raw.subprocesses_at_shutdown));
   if (!complete)
     table->Note("START-UP: " + startups.failure);

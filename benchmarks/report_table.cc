@@ -42,6 +42,9 @@ void ReportTable::Print() const {
               "x p99", "target");
   for (const ComparisonRow& row : rows_)
     PrintRow(row);
+  std::printf(
+      "\npkg: through qln_cef.dll; eng: the engine primitive it wraps; "
+      "x: pkg / eng; targets are judged on the median\n");
   std::printf("\nengine column:\n");
   for (const ComparisonRow& row : rows_)
     std::printf("  %-46s %s\n", row.figure.c_str(), row.primitive.c_str());
