@@ -17,6 +17,7 @@
 #include "report_table.h"
 #include "startup_bench.h"
 #include "startup_child.h"
+#include "wake_cost_bench.h"
 
 namespace qln_bench {
 
@@ -172,6 +173,11 @@ int RunBenchmark(const BenchOptions& options) {
   post.script = kScript;
   post.browser_window = window;  // Never a browser's.
   AddPostRows(MeasurePostCosts(api, post), &table);
+  const Summary wake = MeasureEventSignal(10000);
+  table.Note(
+      Format("attribution, posts: one SetEvent (the engine's task loop "
+             "signals one per task) alone: med %.1f us, p99 %.1f us",
+             wake.median_us, wake.p99_us));
 
   Progress("page-query round trips");
   RoundTripOptions trips;
