@@ -12,12 +12,8 @@ build="${QLN_BUILD_DIR:-$root/build}"
 # prefix goes through that one server) serves the benchmark alone, not test
 # runs going on beside it.
 export WINEPREFIX="${QLN_BENCH_WINEPREFIX:-$HOME/.wine-qln-bench}"
-export WINEDLLOVERRIDES="mscoree,mshtml="
-export WINEDEBUG="${WINEDEBUG:--all}"
-if [ ! -f "$WINEPREFIX/system.reg" ]; then
-  WINEARCH=win32 wineboot -i >/dev/null 2>&1 || true
-  wineserver -w || true
-fi
+source "$root/tools/wine_env.sh"
+qln_ensure_wine_prefix
 # Wine sees the Linux root as drive Z:; the program finds the package there.
 export WINEPATH="Z:$(echo "$build/out" | tr '/' '\\')"
 xvfb-run -a -s "-screen 0 1600x1200x24" bash -c '
