@@ -12,7 +12,7 @@
 #include "lifecycle_bench.h"
 #include "message_pump.h"
 #include "post_cost_bench.h"
-#include "qln_cef_binding.h"
+#include "qln_cef_api.h"
 #include "query_round_trip_bench.h"
 #include "report_table.h"
 #include "startup_bench.h"
@@ -147,7 +147,7 @@ void AddStartupRows(const StartupResults& startups, ReportTable* table) {
 }
 
 int RunBenchmark(const BenchOptions& options) {
-  QlnCef api;
+  qln_test::QlnCefApi api;
   if (!api.Load()) {
     std::fprintf(stderr, "qln_cef.dll or one of its exports is missing\n");
     return 2;
@@ -161,7 +161,7 @@ int RunBenchmark(const BenchOptions& options) {
   HWND window = CreateHostWindow();
 
   Progress("starting the engine through qln_cef_initialize2");
-  const qln_cef_init_params params = QuietInitParams();
+  const qln_cef_init_params params = qln_test::QuietInitParams();
   int64_t start = Now();
   api.initialize2(&params);
   const double first_start_ms = TicksToMicroseconds(Now() - start) / 1000;

@@ -29,7 +29,7 @@ std::vector<std::unique_ptr<PackageBrowser>>& UnclosedBrowsers() {
 // One whole cycle; an empty text when it completed, else what failed.
 using Cycle = std::function<std::string()>;
 
-std::string PackageCycle(const QlnCef& api,
+std::string PackageCycle(const qln_test::QlnCefApi& api,
                          HWND parent,
                          const std::string& url) {
   auto browser = std::make_unique<PackageBrowser>();
@@ -108,7 +108,7 @@ LifecycleSeries RunSeries(const Cycle& cycle, size_t count, size_t warm_up) {
 
 }  // namespace
 
-LifecycleResults MeasureLifecycles(const QlnCef& api,
+LifecycleResults MeasureLifecycles(const qln_test::QlnCefApi& api,
                                    HWND parent,
                                    const LifecycleOptions& options) {
   const std::string url = BenchPageUrl();

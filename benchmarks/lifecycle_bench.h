@@ -11,7 +11,7 @@
 
 #include "bench_clock.h"
 #include "process_memory.h"
-#include "qln_cef_binding.h"
+#include "qln_cef_api.h"
 
 namespace qln_bench {
 
@@ -36,7 +36,7 @@ struct LifecycleOptions {
   size_t warm_up = 10;  // Of each kind, before the footprint is first read.
 };
 
-LifecycleResults MeasureLifecycles(const QlnCef& api,
+LifecycleResults MeasureLifecycles(const qln_test::QlnCefApi& api,
                                    HWND parent,
                                    const LifecycleOptions& options);
 

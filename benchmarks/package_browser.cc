@@ -12,7 +12,7 @@ PackageBrowser* From(void* user_data) {
 
 PackageBrowser::PackageBrowser(QueryTimeline* timeline) : timeline_(timeline) {}
 
-bool PackageBrowser::Open(const QlnCef& api,
+bool PackageBrowser::Open(const qln_test::QlnCefApi& api,
                           HWND parent,
                           const std::string& url,
                           int timeout_ms) {
@@ -37,7 +37,7 @@ bool PackageBrowser::WaitLoadEnds(int count, int timeout_ms) {
                    timeout_ms, &wake_);
 }
 
-bool PackageBrowser::Close(const QlnCef& api, int timeout_ms) {
+bool PackageBrowser::Close(const qln_test::QlnCefApi& api, int timeout_ms) {
   if (!api.browser_destroy(window()))
     return false;
   return PumpUntil([this] { return closed_.load(); }, timeout_ms, &wake_);

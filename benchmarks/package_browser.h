@@ -10,7 +10,7 @@
 
 #include "message_pump.h"
 #include "qln_cef.h"
-#include "qln_cef_binding.h"
+#include "qln_cef_api.h"
 #include "query_timeline.h"
 
 namespace qln_bench {
@@ -23,13 +23,13 @@ class PackageBrowser {
   PackageBrowser& operator=(const PackageBrowser&) = delete;
 
   // Queues the browser and waits for on_created.
-  bool Open(const QlnCef& api,
+  bool Open(const qln_test::QlnCefApi& api,
             HWND parent,
             const std::string& url,
             int timeout_ms);
   bool WaitLoadEnds(int count, int timeout_ms);
   // Queues its destruction and waits for on_closed.
-  bool Close(const QlnCef& api, int timeout_ms);
+  bool Close(const qln_test::QlnCefApi& api, int timeout_ms);
   HWND window() const { return window_.load(); }
 
  private:

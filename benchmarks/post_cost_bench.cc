@@ -92,7 +92,7 @@ PostCostPair MeasurePair(const TimedCall& package_call,
 
 }  // namespace
 
-PostCostResults MeasurePostCosts(const QlnCef& api,
+PostCostResults MeasurePostCosts(const qln_test::QlnCefApi& api,
                                  const PostCostOptions& options) {
   CefRefPtr<BareReceiver> receiver(new BareReceiver());
   const std::string& script = options.script;

@@ -9,7 +9,7 @@
 #include <string>
 
 #include "bench_clock.h"
-#include "qln_cef_binding.h"
+#include "qln_cef_api.h"
 
 namespace qln_bench {
 
@@ -33,7 +33,7 @@ struct PostCostOptions {
   HWND browser_window = nullptr;
 };
 
-PostCostResults MeasurePostCosts(const QlnCef& api,
+PostCostResults MeasurePostCosts(const qln_test::QlnCefApi& api,
                                  const PostCostOptions& options);
 
 }  // namespace qln_bench

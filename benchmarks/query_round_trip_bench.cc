@@ -79,7 +79,7 @@ ChainStarter RawStarter(RawClient* raw) {
       [raw](const std::string& code) { return raw->ExecuteJavaScript(code); };
 }
 
-RoundTripRow MeasureSize(const QlnCef& api,
+RoundTripRow MeasureSize(const qln_test::QlnCefApi& api,
                          const RoundTripBrowsers& browsers,
                          size_t text_bytes,
                          const RoundTripOptions& options) {
@@ -120,7 +120,7 @@ RoundTripRow MeasureSize(const QlnCef& api,
 
 }  // namespace
 
-RoundTripResults MeasureQueryRoundTrips(const QlnCef& api,
+RoundTripResults MeasureQueryRoundTrips(const qln_test::QlnCefApi& api,
                                         HWND parent,
                                         const RoundTripOptions& options) {
   RoundTripResults results;

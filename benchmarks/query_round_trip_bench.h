@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "bench_clock.h"
-#include "qln_cef_binding.h"
+#include "qln_cef_api.h"
 
 namespace qln_bench {
 
@@ -41,7 +41,7 @@ struct RoundTripResults {
   std::string failure;  // Empty when every browser opened and loaded.
 };
 
-RoundTripResults MeasureQueryRoundTrips(const QlnCef& api,
+RoundTripResults MeasureQueryRoundTrips(const qln_test::QlnCefApi& api,
                                         HWND parent,
                                         const RoundTripOptions& options);
 

@@ -12,7 +12,7 @@
 #include "include/test/cef_test_probe.h"
 #include "message_pump.h"
 #include "package_browser.h"
-#include "qln_cef_binding.h"
+#include "qln_cef_api.h"
 #include "raw_client.h"
 
 namespace qln_bench {
@@ -54,10 +54,10 @@ CefSettings RawSettings() {
 
 StartupFigures RunPackage(HWND window) {
   StartupFigures figures;
-  QlnCef api;
+  qln_test::QlnCefApi api;
   if (!api.Load())
     return figures;
-  const qln_cef_init_params params = QuietInitParams();
+  const qln_cef_init_params params = qln_test::QuietInitParams();
   int64_t start = Now();
   api.initialize2(&params);
   figures.initialize_us = TicksToMicroseconds(Now() - start);
