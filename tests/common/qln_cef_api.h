@@ -1,7 +1,7 @@
 // The eight exports of qln_cef.dll, bound by name the way a separately built
 // host binds them.
-#ifndef QLN_TESTS_INTEGRATION_QLN_CEF_API_H_
-#define QLN_TESTS_INTEGRATION_QLN_CEF_API_H_
+#ifndef QLN_TESTS_COMMON_QLN_CEF_API_H_
+#define QLN_TESTS_COMMON_QLN_CEF_API_H_
 
 #include <windows.h>
 
@@ -36,4 +36,4 @@ QlnCefApi& Api();
 
 }  // namespace qln_test
 
-#endif  // QLN_TESTS_INTEGRATION_QLN_CEF_API_H_
+#endif  // QLN_TESTS_COMMON_QLN_CEF_API_H_
