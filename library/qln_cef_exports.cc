@@ -10,11 +10,14 @@
 #include "make_string.h"
 #include "qln_cef_lib.h"
 
-// A copy that cannot be made (too long, or out of memory) queues nothing.
+// A copy that cannot be made (too long, or out of memory) queues nothing, and
+// a missing record does nothing at all.
 
 extern "C" {
 
 void QLN_CEF_CALL qln_cef_initialize2(const qln_cef_init_params* params) {
+  if (!params)
+    return;
   try {
     qln::StartEngine(*params);
   } catch (...) {
@@ -35,6 +38,8 @@ void QLN_CEF_CALL qln_cef_shutdown(void) {
 
 void QLN_CEF_CALL
 qln_cef_browser_create3(const qln_cef_browser_params* params) {
+  if (!params)
+    return;
   try {
     std::string url = qln::MakeString(params->url, params->url_length);
     const RECT rect = {params->left, params->top, params->right,

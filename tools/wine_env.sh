@@ -1,7 +1,9 @@
 # Sourced by the scripts: the Wine environment every run of the package uses.
 export WINEPREFIX="${WINEPREFIX:-$HOME/.wine-qln}"
-# A new prefix offers Wine's .NET and HTML add-ons, which cannot be had here.
-export WINEDLLOVERRIDES="${WINEDLLOVERRIDES:-mscoree,mshtml=}"
+# A new prefix offers Wine's .NET and HTML add-ons, which cannot be had here;
+# without winedbg a crashing program ends at once instead of waiting in the
+# debugger until a test's timeout.
+export WINEDLLOVERRIDES="${WINEDLLOVERRIDES:-mscoree,mshtml=;winedbg.exe=d}"
 export WINEDEBUG="${WINEDEBUG:--all}"
 
 # Creates the prefix once.

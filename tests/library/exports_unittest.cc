@@ -52,4 +52,15 @@ TEST_F(ExportsTest, OverlongTextsReturnNormallyWithoutReading) {
   SUCCEED() << "both returned";
 }
 
+TEST_F(ExportsTest, MissingRecordsDoNothing) {
+  using Initialize2 = void(__cdecl*)(const qln_cef_init_params*);
+  using Create3 = void(__cdecl*)(const qln_cef_browser_params*);
+  const auto initialize2 = Bind<Initialize2>("qln_cef_initialize2");
+  const auto create3 = Bind<Create3>("qln_cef_browser_create3");
+  ASSERT_TRUE(initialize2 && create3);
+  initialize2(nullptr);
+  create3(nullptr);
+  SUCCEED() << "both returned";
+}
+
 }  // namespace
