@@ -9,8 +9,10 @@ function(qln_add_resources target manifest manifest_id)
   else()
     set(QLN_FILE_TYPE VFT_APP)
   endif()
-  set(QLN_ORIGINAL_NAME $<TARGET_FILE_NAME:${target}>)
   set(rc ${CMAKE_CURRENT_BINARY_DIR}/${target}_resources.rc)
   configure_file(${CMAKE_SOURCE_DIR}/resources/resources.rc.in ${rc} @ONLY)
+  # windres reports no dependencies: a changed manifest must rebuild the resource.
+  set_source_files_properties(${rc} PROPERTIES OBJECT_DEPENDS
+    "${QLN_MANIFEST_FILE};${CMAKE_SOURCE_DIR}/resources/resources.rc.in")
   target_sources(${target} PRIVATE ${rc})
 endfunction()

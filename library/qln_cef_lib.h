@@ -46,14 +46,15 @@ class qln_cef_lib : public CefBaseRefCounted {
 // gets no reference of its own.
 qln_cef_lib* GetLibrary();
 
-// Binds `operation` with a reference to the library object and the
-// arguments (moved in), and posts it to the UI thread. True when the engine
-// took the task; a refused task is destroyed at once.
+// Binds `operation` with a reference to `library` and the arguments (moved
+// in), and posts it to the UI thread. True when the engine took the task; a
+// refused task is destroyed at once. Callers get the library object before
+// they make their copies.
 template <typename Operation, typename... Args>
-bool PostToLibrary(Operation operation, Args&&... args) {
-  CefRefPtr<qln_cef_lib> library(GetLibrary());
-  return CefPostTask(TID_UI, base::BindOnce(operation, std::move(library),
-                                            std::forward<Args>(args)...));
+bool PostToLibrary(qln_cef_lib* library, Operation operation, Args&&... args) {
+  return CefPostTask(TID_UI,
+                     base::BindOnce(operation, CefRefPtr<qln_cef_lib>(library),
+                                    std::forward<Args>(args)...));
 }
 
 }  // namespace qln

@@ -23,7 +23,7 @@ typedef struct _cef_string_utf16_t {
   void (*dtor)(char16* str);
 } cef_string_utf16_t;
 
-typedef char16* cef_string_userfree_utf16_t;
+typedef cef_string_utf16_t* cef_string_userfree_utf16_t;
 
 // Return non-zero on success; ill-formed input becomes U+FFFD.
 CEF_EXPORT int cef_string_utf8_to_utf16(const char* src,

@@ -37,15 +37,12 @@ class CefStringUTF16 {
       : CefStringUTF16() {
     FromString(src, length, copy);
   }
-  // A view of `src`: reads and writes go to it; it is never freed here.
-  CefStringUTF16(struct_type* src)
-      : string_(src ? src : &own_), owner_(src == nullptr) {
+  // A view of `src`, as in CEF: reads and writes go to it; it is never freed
+  // here, and it must outlive the view.
+  CefStringUTF16(const struct_type* src)
+      : string_(src ? const_cast<struct_type*>(src) : &own_),
+        owner_(src == nullptr) {
     Zero();
-  }
-  // A copy of `src`.
-  CefStringUTF16(const struct_type* src) : CefStringUTF16() {
-    if (src)
-      FromString(src->str, src->length, true);
   }
   ~CefStringUTF16() {
     if (owner_)

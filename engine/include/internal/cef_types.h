@@ -235,7 +235,8 @@ typedef enum {
   UU_SPACES = 1 << 1,
   UU_PATH_SEPARATORS = 1 << 2,
   UU_URL_SPECIAL_CHARS_EXCEPT_PATH_SEPARATORS = 1 << 3,
-  UU_REPLACE_PLUS_WITH_SPACE = 1 << 4,
+  UU_SPOOFING_AND_CONTROL_CHARS = 1 << 4,
+  UU_REPLACE_PLUS_WITH_SPACE = 1 << 5,
 } cef_uri_unescape_rule_t;
 
 typedef struct _cef_cookie_t {

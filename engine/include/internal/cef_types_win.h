@@ -11,7 +11,7 @@ extern "C" {
 
 typedef HWND cef_window_handle_t;
 typedef HCURSOR cef_cursor_handle_t;
-typedef MSG cef_event_handle_t;
+typedef MSG* cef_event_handle_t;
 
 typedef struct _cef_main_args_t {
   HINSTANCE instance;
