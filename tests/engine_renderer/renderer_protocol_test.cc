@@ -13,6 +13,7 @@
 
 #include "include/cef_app.h"
 #include "include/cef_task.h"
+#include "message_text.h"
 #include "recording_client.h"
 #include "test_engine.h"
 #include "test_support.h"
@@ -45,28 +46,8 @@ class MessageClient : public RecordingClient {
                                 CefRefPtr<CefFrame> frame,
                                 CefProcessId source_process,
                                 CefRefPtr<CefProcessMessage> message) override {
-    std::string text = message->GetName().ToString() + " ";
-    CefRefPtr<CefListValue> args = message->GetArgumentList();
-    for (size_t i = 0; i < args->GetSize(); ++i) {
-      if (i)
-        text += "|";
-      switch (args->GetType(i)) {
-        case VTYPE_BOOL:
-          text += args->GetBool(i) ? "true" : "false";
-          break;
-        case VTYPE_INT:
-          text += std::to_string(args->GetInt(i));
-          break;
-        case VTYPE_DOUBLE:
-          text += std::to_string(args->GetDouble(i));
-          break;
-        case VTYPE_STRING:
-          text += args->GetString(i).ToString();
-          break;
-        default:
-          text += "null";
-      }
-    }
+    std::string text =
+        message->GetName().ToString() + " " + ArgumentsText(message);
     if (source_process != PID_RENDERER)
       text += " (wrong source)";
     std::lock_guard<std::mutex> lock(lock_);

@@ -10,6 +10,7 @@
 #include "include/cef_browser.h"
 #include "include/cef_frame.h"
 #include "include/cef_process_message.h"
+#include "message_text.h"
 
 class FakeBrowser : public CefBrowser {
  public:
@@ -65,25 +66,7 @@ class FakeFrame : public CefFrame {
                           CefRefPtr<CefProcessMessage> message) override {
     std::string text =
         std::string(target == PID_BROWSER ? "browser " : "renderer ") +
-        message->GetName().ToString() + " ";
-    CefRefPtr<CefListValue> args = message->GetArgumentList();
-    for (size_t i = 0; i < args->GetSize(); ++i) {
-      if (i)
-        text += "|";
-      switch (args->GetType(i)) {
-        case VTYPE_BOOL:
-          text += args->GetBool(i) ? "true" : "false";
-          break;
-        case VTYPE_INT:
-          text += std::to_string(args->GetInt(i));
-          break;
-        case VTYPE_STRING:
-          text += args->GetString(i).ToString();
-          break;
-        default:
-          text += "?";
-      }
-    }
+        message->GetName().ToString() + " " + ArgumentsText(message);
     std::lock_guard<std::mutex> lock(lock_);
     sent_.push_back(text);
   }
