@@ -373,6 +373,40 @@ TEST_F(EngineBrowserTest, KilledRendererIsReported) {
   EXPECT_EQ(L"After", WindowText(window));
 }
 
+// Ends the renderer that runs now (the fixture's browser has the only one)
+// from outside the engine, as a crash or a plain exit would.
+bool EndRunningRenderer(UINT exit_code) {
+  for (const cef_probe::Subprocess& subprocess : cef_probe::Subprocesses()) {
+    if (subprocess.type != "renderer" || !subprocess.running)
+      continue;
+    HANDLE process = OpenProcess(PROCESS_TERMINATE, FALSE, subprocess.pid);
+    if (!process)
+      return false;
+    const bool ended = TerminateProcess(process, exit_code) != FALSE;
+    CloseHandle(process);
+    return ended;
+  }
+  return false;
+}
+
+TEST_F(EngineBrowserTest, CrashedRendererIsReported) {
+  Open(DataUrl("<title>Crashes</title>"));
+  ASSERT_TRUE(WaitForEvent("loaded"));
+  ASSERT_TRUE(EndRunningRenderer(0xC0000005u));  // An access violation.
+  ASSERT_TRUE(WaitForEvent("terminated"));
+  EXPECT_TRUE(
+      client_->HasEvent("terminated " + std::to_string(TS_PROCESS_CRASHED)));
+}
+
+TEST_F(EngineBrowserTest, RendererEndingOnItsOwnIsAbnormal) {
+  Open(DataUrl("<title>Ends</title>"));
+  ASSERT_TRUE(WaitForEvent("loaded"));
+  ASSERT_TRUE(EndRunningRenderer(3));
+  ASSERT_TRUE(WaitForEvent("terminated"));
+  EXPECT_TRUE(client_->HasEvent("terminated " +
+                                std::to_string(TS_ABNORMAL_TERMINATION)));
+}
+
 TEST_F(EngineBrowserTest, HttpCarriesCookiesBetweenLoads) {
   qln_test::HttpServer server;
   qln_test::HttpServer::Response set_cookie;
