@@ -35,8 +35,11 @@ class RunnerError(Exception):
 
 
 class DebugRunner:
-    def __init__(self, runner_exe, env=None):
+    def __init__(self, runner_exe, env=None, on_text=None):
+        """`on_text(bytes)`, when given, sees each debugger-output text as it
+        arrives, on the thread that reads the runner's output."""
         self.debug_texts = []  # bytes, in arrival order
+        self._on_text = on_text
         self.exit_code = None
         self._responses = queue.Queue()
         self._lock = threading.Lock()
@@ -51,8 +54,11 @@ class DebugRunner:
             line = raw.decode("ascii", "replace").rstrip("\r\n")
             kind, _, rest = line.partition(" ")
             if kind == "debug":
+                text = bytes.fromhex(rest)
                 with self._lock:
-                    self.debug_texts.append(bytes.fromhex(rest))
+                    self.debug_texts.append(text)
+                if self._on_text:
+                    self._on_text(text)
             elif kind == "exited":
                 self.exit_code = int(rest)
             else:

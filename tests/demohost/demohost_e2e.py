@@ -15,8 +15,9 @@ import threading
 import time
 import traceback
 
-sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)),
-                                "..", "..", "tools"))
+TOOLS = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..",
+                     "tools")
+sys.path.insert(0, TOOLS)
 import debug_runner  # noqa: E402
 
 WM_CLOSE = 0x0010
@@ -410,6 +411,64 @@ def case_close_box_waits_for_a_browser(env):
         shutil.rmtree(exe_dir, ignore_errors=True)
 
 
+# The demo command's run of cefdemo under Xvfb ---------------------------------
+
+def demo_command(env, address, seconds):
+    """What tools/demo.sh prints for `address` without a display of its own;
+    checks that the program ended with exit code 0."""
+    result = subprocess.run(
+        [sys.executable, os.path.join(TOOLS, "demo_run.py"), "--out", env.out,
+         "--runner", env.runner_exe, "--headless", "--seconds", str(seconds),
+         address], capture_output=True, timeout=seconds + 180)
+    output = result.stdout.decode("utf-8")
+    check(result.returncode == 0,
+          "the demo command failed: %r" % (output + result.stderr.decode(
+              "utf-8", "replace"))[-600:])
+    return output
+
+
+LONG_QUERY_PAGE = """<html><head><title>long &#x1b;[31mtitle</title></head>
+<body>long<script>
+var parts = [];
+for (var i = 0; i < 25000; i++) parts.push(('000000' + i).slice(-7) + ',');
+cefQuery({request: parts.join('')});
+cefQuery({request: 'esc \\x1b[31m cr \\r lf \\n ls \\u2028 nel \\u0085 end'});
+</script></body></html>"""
+
+
+def case_demo_command_prints_each_query_whole_on_one_line(env):
+    """A 200,000-byte query is printed whole; control characters and line
+    separators from the page, in a query or the title, are printed escaped,
+    so that one query is one line and nothing acts on the terminal."""
+    env.server.pages["/long.html"] = LONG_QUERY_PAGE
+    output = demo_command(env, env.server.url("/long.html"), 0)
+    lines = output.split("\n")
+    queries = [line for line in lines if line.startswith("page query: ")]
+    check_equal(2, len(queries), "query lines")
+    long_query = "".join("%07d," % i for i in range(25000))
+    check(queries[0] == "page query: " + long_query,
+          "the long query came as %d bytes" % len(queries[0][12:]))
+    check_equal(r"page query: esc \x1b[31m cr \r lf \n ls \u2028 nel \x85 end",
+                queries[1], "query with control characters")
+    check(r"loaded: long \x1b[31mtitle" in lines, "title line")
+    raw = [c for c in "\x1b\r\x85\u2028" if c in output]
+    check_equal([], raw, "raw control characters in the output")
+
+
+def case_demo_command_waits_for_late_queries(env):
+    """A query sent 3 s after the load is shown when the page stays open for
+    5 s; a page that sends nothing is said to."""
+    env.server.pages["/late.html"] = (
+        "<html><body>late<script>setTimeout(function() {"
+        " cefQuery({request: 'late query'}); }, 3000);</script></body></html>")
+    output = demo_command(env, env.server.url("/late.html"), 5)
+    check("page query: late query" in output.split("\n"),
+          "no late query in %r" % output)
+    output = demo_command(env, "data:text/html,<title>quiet</title>", 0)
+    check("the page sent no queries" in output.split("\n"),
+          "no word of a page without queries in %r" % output)
+
+
 CASES = [
     case_queries_marker_screenshot_and_close_box,
     case_marker_runs_once_per_frame_load,
@@ -419,6 +478,8 @@ CASES = [
     case_quoted_argument_keeps_its_quotes,
     case_unreachable_address_shows_error_page,
     case_close_box_waits_for_a_browser,
+    case_demo_command_prints_each_query_whole_on_one_line,
+    case_demo_command_waits_for_late_queries,
 ]
 
 

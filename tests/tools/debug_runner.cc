@@ -33,8 +33,10 @@
 #include <windows.h>
 
 #include <atomic>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <functional>
 #include <mutex>
 #include <sstream>
@@ -238,22 +240,43 @@ class Debuggee {
     }
   }
 
+  // The event's length is a 16-bit count, cut short for a text of 64 KiB or
+  // more, so the text is read up to its terminator instead.
   void ReportDebugString(const OUTPUT_DEBUG_STRING_INFO& info) {
     const size_t unit = info.fUnicode ? 2 : 1;
-    std::string bytes(info.nDebugStringLength * unit, '\0');
-    SIZE_T read = 0;
-    ReadProcessMemory(process_, info.lpDebugStringData, &bytes[0], bytes.size(),
-                      &read);
-    bytes.resize(read);
+    std::string bytes = ReadTerminated(info.lpDebugStringData, unit);
     if (info.fUnicode) {
       std::wstring wide(bytes.size() / 2, L'\0');
       memcpy(&wide[0], bytes.data(), wide.size() * 2);
-      wide.resize(wcsnlen(wide.c_str(), wide.size()));
       bytes = Utf8(wide);
-    } else {
-      bytes.resize(strnlen(bytes.c_str(), bytes.size()));
     }
     WriteLine("debug " + Hex(bytes.data(), bytes.size()));
+  }
+
+  // Reads page by page, so that a text ending just before unreadable memory
+  // is still read whole.
+  std::string ReadTerminated(const void* address, size_t unit) {
+    constexpr uintptr_t kPageSize = 4096;
+    const uintptr_t start = reinterpret_cast<uintptr_t>(address);
+    std::string bytes;
+    char page[kPageSize];
+    for (;;) {
+      const uintptr_t at = start + bytes.size();
+      SIZE_T read = 0;
+      if (!ReadProcessMemory(process_, reinterpret_cast<const void*>(at), page,
+                             kPageSize - at % kPageSize, &read) ||
+          read == 0) {
+        return bytes;
+      }
+      const size_t scan_from = bytes.size() - bytes.size() % unit;
+      bytes.append(page, read);
+      for (size_t i = scan_from; i + unit <= bytes.size(); i += unit) {
+        if (bytes[i] == '\0' && bytes[i + unit - 1] == '\0') {
+          bytes.resize(i);
+          return bytes;
+        }
+      }
+    }
   }
 
   std::thread thread_;
