@@ -411,7 +411,7 @@ def case_close_box_waits_for_a_browser(env):
         shutil.rmtree(exe_dir, ignore_errors=True)
 
 
-# The demo command's run of cefdemo under Xvfb ---------------------------------
+# The demo command's run of cefdemo under Xvfb --------------------------------
 
 def demo_command(env, address, seconds):
     """What tools/demo.sh prints for `address` without a display of its own;
@@ -432,7 +432,7 @@ LONG_QUERY_PAGE = """<html><head><title>long &#x1b;[31mtitle</title></head>
 var parts = [];
 for (var i = 0; i < 25000; i++) parts.push(('000000' + i).slice(-7) + ',');
 cefQuery({request: parts.join('')});
-cefQuery({request: 'esc \\x1b[31m cr \\r lf \\n ls \\u2028 nel \\u0085 end'});
+cefQuery({request: 'esc \\x1b[31m cr \\r lf \\n ls \\u2028 nel \\u0085 bs \\\\ end'});
 </script></body></html>"""
 
 
@@ -448,8 +448,8 @@ def case_demo_command_prints_each_query_whole_on_one_line(env):
     long_query = "".join("%07d," % i for i in range(25000))
     check(queries[0] == "page query: " + long_query,
           "the long query came as %d bytes" % len(queries[0][12:]))
-    check_equal(r"page query: esc \x1b[31m cr \r lf \n ls \u2028 nel \x85 end",
-                queries[1], "query with control characters")
+    check_equal(r"page query: esc \x1b[31m cr \r lf \n ls \u2028 nel \x85 "
+                r"bs \\ end", queries[1], "query with control characters")
     check(r"loaded: long \x1b[31mtitle" in lines, "title line")
     raw = [c for c in "\x1b\r\x85\u2028" if c in output]
     check_equal([], raw, "raw control characters in the output")
