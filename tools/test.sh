@@ -2,6 +2,8 @@
 # The test command: sets up the machine, builds, and runs every test under Wine and Xvfb.
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
+# The stand-in's headers include no more than CEF 101's, so a missing include fails here too.
+python3 "$root/tools/check_include_graph.py"
 bash "$root/tools/build.sh"
 build="${QLN_BUILD_DIR:-$root/build}"
 source "$root/tools/wine_env.sh"
