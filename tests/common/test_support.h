@@ -4,8 +4,8 @@
 #ifndef QLN_TESTS_COMMON_TEST_SUPPORT_H_
 #define QLN_TESTS_COMMON_TEST_SUPPORT_H_
 
-#include <winsock2.h>
 #include <windows.h>
+#include <winsock2.h>
 
 #include <functional>
 #include <map>
@@ -17,7 +17,8 @@
 
 namespace qln_test {
 
-// The directory holding qln_cef.dll, pagehost.exe, cefdemo.exe and libcef.dll.
+// The directory holding qln_cef.dll, pagehost.exe, cefdemo.exe and libcef.dll:
+// this build's out/, or the one the environment's QLN_OUTPUT_DIR names.
 std::wstring OutputDir();
 std::wstring SourceDir();
 // OutputDir() + L"\\" + name.
@@ -61,7 +62,7 @@ class HttpServer {
   };
   struct Request {
     std::string method;
-    std::string path;  // With its query string.
+    std::string path;                            // With its query string.
     std::map<std::string, std::string> headers;  // Names in lower case.
   };
 
