@@ -8,6 +8,9 @@ file(COPY ${ENGINE}/distribution/libcef_dll/CMakeLists.txt ${ENGINE}/wrapper
      DESTINATION ${DIST}/libcef_dll)
 file(COPY ${ENGINE}/libcef/common/entry_points.h
      DESTINATION ${DIST}/libcef_dll/libcef/common)
-file(COPY ${LIBCEF_DLL} DESTINATION ${DIST}/Release)
-file(COPY_FILE ${LIBCEF_LIB} ${DIST}/Release/libcef.lib ONLY_IF_DIFFERENT)
+# The stand-in has one build of libcef.dll; it serves both configurations.
+foreach(config Debug Release)
+  file(COPY ${LIBCEF_DLL} DESTINATION ${DIST}/${config})
+  file(COPY_FILE ${LIBCEF_LIB} ${DIST}/${config}/libcef.lib ONLY_IF_DIFFERENT)
+endforeach()
 file(MAKE_DIRECTORY ${DIST}/Resources)
