@@ -53,7 +53,8 @@ macro(ADD_WINDOWS_MANIFEST manifest_path target extension)
   else()
     set(_cef_manifest_id 1)
   endif()
-  file(WRITE "${_cef_rc}" "${_cef_manifest_id} 24 \"${manifest_path}/${target}.${extension}.manifest\"\n")
+  file(CONFIGURE OUTPUT "${_cef_rc}" CONTENT
+       "${_cef_manifest_id} 24 \"${manifest_path}/${target}.${extension}.manifest\"\n")
   target_sources(${target} PRIVATE "${_cef_rc}")
 endmacro()
 
