@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "include/base/cef_bind.h"
+#include "include/base/cef_callback.h"
 #include "include/cef_frame.h"
 #include "include/wrapper/cef_closure_task.h"
 

@@ -11,6 +11,7 @@
 
 #include "browser_callbacks.h"
 #include "include/base/cef_bind.h"
+#include "include/base/cef_callback.h"
 #include "include/cef_base.h"
 #include "include/cef_browser.h"
 #include "include/wrapper/cef_closure_task.h"

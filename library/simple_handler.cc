@@ -5,6 +5,7 @@
 
 #include "data_uri.h"
 #include "include/base/cef_bind.h"
+#include "include/base/cef_callback.h"
 #include "include/cef_browser.h"
 #include "include/cef_frame.h"
 #include "include/wrapper/cef_closure_task.h"

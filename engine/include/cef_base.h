@@ -3,8 +3,6 @@
 
 #include <atomic>
 
-#include "include/base/cef_basictypes.h"
-#include "include/internal/cef_export.h"
 #include "include/internal/cef_ptr.h"
 #include "include/internal/cef_types_wrappers.h"
 #include "include/internal/cef_win.h"

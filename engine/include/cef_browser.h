@@ -6,7 +6,6 @@
 #include "include/cef_base.h"
 #include "include/cef_frame.h"
 #include "include/cef_request_context.h"
-#include "include/cef_values.h"
 
 class CefBrowserHost;
 class CefClient;
@@ -52,8 +51,5 @@ class CefBrowserHost : public virtual CefBaseRefCounted {
   virtual CefWindowHandle GetWindowHandle() = 0;
   virtual CefRefPtr<CefClient> GetClient() = 0;
 };
-
-// CefBrowserHost callers need the complete client type.
-#include "include/cef_client.h"
 
 #endif  // CEF_INCLUDE_CEF_BROWSER_H_

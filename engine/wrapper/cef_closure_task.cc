@@ -1,5 +1,9 @@
 #include "include/wrapper/cef_closure_task.h"
 
+#include <utility>
+
+#include "include/base/cef_callback.h"
+
 namespace {
 
 class CefClosureTask : public CefTask {

@@ -85,6 +85,11 @@ HttpServer::Request ParseHead(const std::string& head) {
 }  // namespace
 
 std::wstring OutputDir() {
+  // QLN_OUTPUT_DIR in the environment points the tests at another build's out/.
+  wchar_t dir[MAX_PATH];
+  DWORD length = GetEnvironmentVariableW(L"QLN_OUTPUT_DIR", dir, MAX_PATH);
+  if (length > 0 && length < MAX_PATH)
+    return std::wstring(dir, length);
   return WideFromLiteral(QLN_OUTPUT_DIR);
 }
 

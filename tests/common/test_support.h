@@ -17,7 +17,8 @@
 
 namespace qln_test {
 
-// The directory holding qln_cef.dll, pagehost.exe, cefdemo.exe and libcef.dll.
+// The directory holding qln_cef.dll, pagehost.exe, cefdemo.exe and libcef.dll:
+// this build's out/, or the one the environment's QLN_OUTPUT_DIR names.
 std::wstring OutputDir();
 std::wstring SourceDir();
 // OutputDir() + L"\\" + name.

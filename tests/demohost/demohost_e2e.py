@@ -149,6 +149,7 @@ class Env:
     def __init__(self, args):
         self.runner_exe = args.runner
         self.out = args.out
+        self.other_engine = args.other_engine
         self.work = args.work
         self.server = Server()
 
@@ -398,7 +399,7 @@ def case_close_box_waits_for_a_browser(env):
     exe_dir = tempfile.mkdtemp(prefix="qln-nobrowser-", dir=env.work)
     for name in ("cefdemo.exe", "qln_cef.dll", "pagehost.exe"):
         shutil.copy(os.path.join(env.out, name), exe_dir)
-    shutil.copy(os.path.join(env.out, "otherhash", "libcef.dll"), exe_dir)
+    shutil.copy(env.other_engine, exe_dir)
     demo = Demo(env, exe_dir, "about:blank")
     try:
         check(demo.runner.post(demo.main, WM_SYSCOMMAND, SC_CLOSE), "post")
@@ -487,6 +488,8 @@ def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("--runner", required=True)
     parser.add_argument("--out", required=True)
+    # A libcef.dll that reports another API hash (the tests' own build).
+    parser.add_argument("--other-engine", required=True)
     parser.add_argument("--work", required=True)
     parser.add_argument("-k", dest="only", default="")
     args = parser.parse_args()

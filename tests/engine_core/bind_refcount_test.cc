@@ -4,6 +4,7 @@
 
 #include "gtest/gtest.h"
 #include "include/base/cef_bind.h"
+#include "include/base/cef_callback.h"
 #include "include/base/cef_ref_counted.h"
 #include "include/cef_base.h"
 #include "include/test/cef_test_probe.h"

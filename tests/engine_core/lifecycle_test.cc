@@ -12,6 +12,7 @@
 
 #include "gtest/gtest.h"
 #include "include/base/cef_bind.h"
+#include "include/base/cef_callback.h"
 #include "include/cef_app.h"
 #include "include/cef_cookie.h"
 #include "include/test/cef_test_probe.h"

@@ -13,11 +13,20 @@
 #include <type_traits>
 #include <utility>
 
-#include "include/base/cef_callback.h"
-#include "include/base/cef_scoped_refptr.h"
+// As in CEF, the callback is only declared here: code that runs or passes the
+// callback BindOnce returns includes include/base/cef_callback.h.
+template <class T>
+class scoped_refptr;
 
 namespace base {
+
+template <typename Signature>
+class OnceCallback;
+
 namespace internal {
+
+template <typename R, typename... Args>
+class OnceInvokerBase;
 
 template <typename T>
 class UnretainedWrapper {

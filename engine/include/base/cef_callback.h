@@ -6,6 +6,9 @@
 #include <memory>
 #include <utility>
 
+#include "include/base/cef_bind.h"
+#include "include/base/cef_callback_forward.h"
+
 namespace base {
 namespace internal {
 
@@ -17,9 +20,6 @@ class OnceInvokerBase {
 };
 
 }  // namespace internal
-
-template <typename Signature>
-class OnceCallback;
 
 template <typename R, typename... Args>
 class OnceCallback<R(Args...)> {
@@ -48,8 +48,6 @@ class OnceCallback<R(Args...)> {
  private:
   std::unique_ptr<InvokerType> invoker_;
 };
-
-using OnceClosure = OnceCallback<void()>;
 
 }  // namespace base
 

@@ -6,7 +6,14 @@
 #include <atomic>
 
 #include "include/base/cef_scoped_refptr.h"
-#include "include/internal/cef_export.h"
+
+// Stand-in only: the live-object count of internal/cef_export.h, declared here
+// because CEF's header includes no export header.
+#if defined(BUILDING_CEF_SHARED)
+extern "C" __declspec(dllexport) void cef_probe_live_object_delta(int delta);
+#else
+extern "C" __declspec(dllimport) void cef_probe_live_object_delta(int delta);
+#endif
 
 namespace base {
 

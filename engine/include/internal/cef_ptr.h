@@ -3,7 +3,7 @@
 
 #include <memory>
 
-#include "include/base/cef_scoped_refptr.h"
+#include "include/base/cef_ref_counted.h"
 
 template <class T>
 using CefRefPtr = scoped_refptr<T>;

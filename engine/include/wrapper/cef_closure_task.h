@@ -3,8 +3,7 @@
 #ifndef CEF_INCLUDE_WRAPPER_CEF_CLOSURE_TASK_H_
 #define CEF_INCLUDE_WRAPPER_CEF_CLOSURE_TASK_H_
 
-#include "include/base/cef_bind.h"
-#include "include/base/cef_callback.h"
+#include "include/base/cef_callback_forward.h"
 #include "include/cef_task.h"
 
 CefRefPtr<CefTask> CefCreateClosureTask(base::OnceClosure closure);
