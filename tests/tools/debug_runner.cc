@@ -38,6 +38,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <functional>
+#include <iostream>
 #include <mutex>
 #include <sstream>
 #include <string>
@@ -473,9 +474,10 @@ std::vector<std::string> SplitWords(const std::string& line) {
 int main() {
   Debuggee debuggee;
   bool started = false;
-  char buffer[65536];
-  while (std::fgets(buffer, sizeof(buffer), stdin)) {
-    const std::vector<std::string> words = SplitWords(buffer);
+  // Whole lines however long: a start command carries the page's address.
+  std::string line;
+  while (std::getline(std::cin, line)) {
+    const std::vector<std::string> words = SplitWords(line);
     if (words.empty())
       continue;
     try {
