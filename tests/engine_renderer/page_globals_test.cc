@@ -33,6 +33,14 @@ class FakePageHost : public cef_engine::PageHost {
     Add("console " + std::to_string(level) + " " + message + " @" + source +
         ":" + std::to_string(line));
   }
+  void AddUnloadListener(CefRefPtr<CefV8Value> listener) override {
+    Add("unload listener " + listener->GetFunctionName().ToString());
+  }
+  void SetOnUnload(CefRefPtr<CefV8Value> handler) override {
+    onunload_ = handler;
+    Add(std::string("onunload ") + (handler ? "set" : "cleared"));
+  }
+  CefRefPtr<CefV8Value> GetOnUnload() override { return onunload_; }
 
   std::vector<std::string> Events() {
     std::lock_guard<std::mutex> lock(lock_);
@@ -48,6 +56,7 @@ class FakePageHost : public cef_engine::PageHost {
   std::mutex lock_;
   std::vector<std::string> events_;
   std::string title_ = "first";
+  CefRefPtr<CefV8Value> onunload_;
 
   IMPLEMENT_REFCOUNTING(FakePageHost);
 };
