@@ -117,6 +117,22 @@ TEST_F(PageGlobalsTest, AlertConsoleTitleAndLocationReachTheHost) {
             Eval("self === window && typeof window.alert == 'function'"));
 }
 
+// Only unload handlers are kept, and only functions; onunload reads back
+// what the frame holds.
+TEST_F(PageGlobalsTest, UnloadHandlersReachTheHost) {
+  ASSERT_TRUE(
+      Run("addEventListener('unload', function byListener() {});\n"
+          "addEventListener('load', function onLoad() {});\n"
+          "addEventListener('unload', 'not a function');\n"
+          "window.onunload = function byProperty() {};\n"));
+  EXPECT_EQ("byProperty", Eval("window.onunload.name"));
+  ASSERT_TRUE(Run("window.onunload = null;"));
+  EXPECT_EQ("null", Eval("String(window.onunload)"));
+  EXPECT_EQ((std::vector<std::string>{"unload listener byListener",
+                                      "onunload set", "onunload cleared"}),
+            host_->Events());
+}
+
 TEST_F(PageGlobalsTest, TimersRunInOrderWithTheirArgumentsUntilCleared) {
   // Nothing runs inside the script itself.
   EXPECT_EQ("", thread_.Run([&] {

@@ -195,7 +195,9 @@ void InstallUnloadHandlers(CefRefPtr<CefV8Value> window,
                        }),
           MakeFunction("set onunload",
                        [host](const CefV8ValueList& args, CefString&) {
-                         host->SetOnUnload(args.empty() ? nullptr : args[0]);
+                         const bool is_function =
+                             !args.empty() && args[0]->IsFunction();
+                         host->SetOnUnload(is_function ? args[0] : nullptr);
                          return nullptr;
                        }));
 }

@@ -106,7 +106,7 @@ void RendererFrame::AddUnloadListener(CefRefPtr<CefV8Value> listener) {
 }
 
 void RendererFrame::SetOnUnload(CefRefPtr<CefV8Value> handler) {
-  onunload_ = handler && handler->IsFunction() ? handler : nullptr;
+  onunload_ = handler;
   ReportUnloadHandler();
 }
 
