@@ -353,21 +353,39 @@ TEST_F(EngineBrowserTest, EveryCloseReachesOnBeforeClose) {
     std::vector<std::string> sequence;
     int parent_wm_close;
   } cases[] = {
-      {"DoClose false", kRegular, false, false,
-       {"close", "do-close", "close-returned", "before-close"}, 1},
-      {"DoClose destroys, true", kRegular, true, true,
+      {"DoClose false",
+       kRegular,
+       false,
+       false,
+       {"close", "do-close", "close-returned", "before-close"},
+       1},
+      {"DoClose destroys, true",
+       kRegular,
+       true,
+       true,
        {"close", "do-close", "before-close", "window-destroyed",
         "close-returned"},
        0},
-      {"DoClose destroys, false", kRegular, true, false,
+      {"DoClose destroys, false",
+       kRegular,
+       true,
+       false,
        {"close", "do-close", "before-close", "window-destroyed",
         "close-returned"},
        1},
-      {"forced", kForce, false, false,
-       {"close", "before-close", "close-returned"}, 0},
+      {"forced",
+       kForce,
+       false,
+       false,
+       {"close", "before-close", "close-returned"},
+       0},
       // Wine ends a child of another thread's parent without waiting for it.
-      {"parent destroyed", kDestroyParent, false, false,
-       {"close", "before-close"}, 0},
+      {"parent destroyed",
+       kDestroyParent,
+       false,
+       false,
+       {"close", "before-close"},
+       0},
   };
   for (const Case& test : cases) {
     SCOPED_TRACE(test.name);
@@ -388,9 +406,8 @@ TEST_F(EngineBrowserTest, EveryCloseReachesOnBeforeClose) {
       client_->Note("close");
       DestroyWindow(parent_);
     } else {
-      ASSERT_TRUE(CefPostTask(
-          TID_UI, base::BindOnce(&CloseOnUiThread, client_,
-                                 test.how == kForce)));
+      ASSERT_TRUE(CefPostTask(TID_UI, base::BindOnce(&CloseOnUiThread, client_,
+                                                     test.how == kForce)));
     }
     ASSERT_TRUE(WaitForEvent("before-close"));
     if (test.how != kDestroyParent)
@@ -398,7 +415,8 @@ TEST_F(EngineBrowserTest, EveryCloseReachesOnBeforeClose) {
 
     EXPECT_EQ(test.sequence, CloseSequence(*client_));
     EXPECT_EQ(window, client_->closed_window());
-    EXPECT_FALSE(IsWindow(window));
+    // The handle goes once WM_NCDESTROY has returned.
+    EXPECT_TRUE(qln_test::PumpUntil([window] { return !IsWindow(window); }));
     qln_test::PumpFor(100);  // A posted WM_CLOSE arrives in this time.
     EXPECT_EQ(test.parent_wm_close, wm_close_count.load());
     bool parent_goes = test.parent_wm_close > 0 || test.how == kDestroyParent;
@@ -406,8 +424,8 @@ TEST_F(EngineBrowserTest, EveryCloseReachesOnBeforeClose) {
     EXPECT_EQ(nullptr, client_->browser());
     EXPECT_TRUE(
         qln_test::PumpUntil([] { return cef_probe::LiveBrowsers() == 0; }));
-    EXPECT_TRUE(
-        qln_test::PumpUntil([renderer_pid] { return RendererEnded(renderer_pid); }));
+    EXPECT_TRUE(qln_test::PumpUntil(
+        [renderer_pid] { return RendererEnded(renderer_pid); }));
     EXPECT_EQ(-1, client_->FindEvent("terminated"));
   }
 }
@@ -441,9 +459,9 @@ TEST_F(EngineBrowserTest, OnlyARegularCloseRunsThePagesUnload) {
     ASSERT_TRUE(WaitForEvent("close-returned"));
     qln_test::PumpFor(200);  // Unload messages would have arrived by now.
     std::vector<std::string> sequence = CloseSequence(*client_);
-    sequence.erase(std::remove(sequence.begin(), sequence.end(),
-                               "window-destroyed"),
-                   sequence.end());
+    sequence.erase(
+        std::remove(sequence.begin(), sequence.end(), "window-destroyed"),
+        sequence.end());
     EXPECT_EQ(test.sequence, sequence);
   }
 }
@@ -451,21 +469,10 @@ TEST_F(EngineBrowserTest, OnlyARegularCloseRunsThePagesUnload) {
 // A parent destroyed while the browser window is being made: that window
 // never came to exist for the client, so nothing is reported and no renderer
 // starts.
-LRESULT CALLBACK ParentEndingAtChildCreation(HWND window,
-                                             UINT message,
-                                             WPARAM wparam,
-                                             LPARAM lparam) {
-  if (message == WM_PARENTNOTIFY && LOWORD(wparam) == WM_CREATE) {
-    DestroyWindow(window);
-    return 0;
-  }
-  return DefWindowProcW(window, message, wparam, lparam);
-}
-
 TEST_F(EngineBrowserTest, ParentGoneWhileTheWindowIsMadeReportsNothing) {
   DestroyWindow(parent_);
   parent_ = qln_test::CreateTestWindow(L"engine browser doomed parent",
-                                       ParentEndingAtChildCreation);
+                                       qln_test::DestroyAtChildCreation);
   const size_t processes_before = cef_probe::Subprocesses().size();
   CefWindowInfo info;
   info.SetAsChild(parent_, CefRect(0, 0, 200, 100));
@@ -499,11 +506,11 @@ TEST_F(EngineBrowserTest, ParentThreadEndingClosesTheBrowser) {
   const unsigned long renderer_pid = processes.back().pid;
   ASSERT_TRUE(WaitForEvent("before-close"));
   EXPECT_EQ(window, client_->closed_window());
-  EXPECT_FALSE(IsWindow(window));
+  EXPECT_TRUE(qln_test::PumpUntil([window] { return !IsWindow(window); }));
   EXPECT_TRUE(
       qln_test::PumpUntil([] { return cef_probe::LiveBrowsers() == 0; }));
-  EXPECT_TRUE(
-      qln_test::PumpUntil([renderer_pid] { return RendererEnded(renderer_pid); }));
+  EXPECT_TRUE(qln_test::PumpUntil(
+      [renderer_pid] { return RendererEnded(renderer_pid); }));
 }
 
 TEST_F(EngineBrowserTest, KilledRendererIsReported) {
@@ -593,8 +600,8 @@ TEST(EngineShutdownTest, ShutdownLeavesOpenBrowsersAloneAndEndsProcesses) {
   CefShutdown();
   engine_environment->MarkStopped();
   MSG msg;
-  EXPECT_TRUE(PeekMessageW(&msg, parent, kCallerMessage, kCallerMessage,
-                           PM_REMOVE));
+  EXPECT_TRUE(
+      PeekMessageW(&msg, parent, kCallerMessage, kCallerMessage, PM_REMOVE));
   EXPECT_FALSE(client->HasEvent("do-close"));
   EXPECT_FALSE(client->HasEvent("before-close"));
   EXPECT_EQ(0, cef_probe::LiveBrowsers());

@@ -2,6 +2,7 @@
 // process holds (handles, threads, windows, sub-processes, memory) stays
 // where it was after the first round.
 #include <windows.h>
+
 #include <psapi.h>
 #include <tlhelp32.h>
 
@@ -127,12 +128,13 @@ TEST(BrowserChurn, ThreeHundredBrowsersLeaveNothingBehind) {
   EXPECT_EQ(after.windows, before.windows);
   EXPECT_EQ(after.subprocesses, before.subprocesses);
   EXPECT_LE(after.private_bytes, before.private_bytes + 8 * 1024 * 1024);
-  std::printf("handles %lu -> %lu, threads %d -> %d, windows %d -> %d, "
-              "sub-processes %d -> %d, private bytes %lu -> %lu\n",
-              before.handles, after.handles, before.threads, after.threads,
-              before.windows, after.windows, before.subprocesses,
-              after.subprocesses, static_cast<unsigned long>(before.private_bytes),
-              static_cast<unsigned long>(after.private_bytes));
+  std::printf(
+      "handles %lu -> %lu, threads %d -> %d, windows %d -> %d, "
+      "sub-processes %d -> %d, private bytes %lu -> %lu\n",
+      before.handles, after.handles, before.threads, after.threads,
+      before.windows, after.windows, before.subprocesses, after.subprocesses,
+      static_cast<unsigned long>(before.private_bytes),
+      static_cast<unsigned long>(after.private_bytes));
 }
 
 }  // namespace

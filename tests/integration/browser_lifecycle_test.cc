@@ -321,21 +321,11 @@ TEST(BrowserLifecycle, DestroyRunsThePagesUnloadBeforeTheClose) {
   EXPECT_TRUE(WaitForBaselineObjects());
 }
 
-// Destroys itself when its child window is being made.
-LRESULT CALLBACK ParentEndingAtChildCreation(HWND window, UINT message,
-                                             WPARAM wparam, LPARAM lparam) {
-  if (message == WM_PARENTNOTIFY && LOWORD(wparam) == WM_CREATE) {
-    DestroyWindow(window);
-    return 0;
-  }
-  return DefWindowProcW(window, message, wparam, lparam);
-}
-
 // A browser whose window never came to exist: no callback at all (no
 // on_closed with a null handle), no renderer, nothing left behind.
 TEST(BrowserLifecycle, ParentGoneWhileTheWindowIsMadeReportsNothing) {
   const HWND parent =
-      CreateTestWindow(L"qln parent gone early", ParentEndingAtChildCreation);
+      CreateTestWindow(L"qln parent gone early", DestroyAtChildCreation);
   HostBrowser browser(Pages().Url("/plain"));
   const size_t processes = cef_probe::Subprocesses().size();
   const qln_cef_browser_params params = browser.Params(parent);

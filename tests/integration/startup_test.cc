@@ -375,7 +375,8 @@ TEST_P(ProcessEnd, TheHostProcessEndsCleanly) {
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Cases, ProcessEnd,
+    Cases,
+    ProcessEnd,
     testing::Values(
         ProcessEndCase{"closed_and_shut_down", L"--close=1 --shutdown=1"},
         ProcessEndCase{"open_and_shut_down", L"--close=0 --shutdown=1"},

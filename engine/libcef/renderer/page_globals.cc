@@ -193,13 +193,12 @@ void InstallUnloadHandlers(CefRefPtr<CefV8Value> window,
                          CefRefPtr<CefV8Value> handler = host->GetOnUnload();
                          return handler ? handler : CefV8Value::CreateNull();
                        }),
-          MakeFunction("set onunload",
-                       [host](const CefV8ValueList& args, CefString&) {
-                         const bool is_function =
-                             !args.empty() && args[0]->IsFunction();
-                         host->SetOnUnload(is_function ? args[0] : nullptr);
-                         return nullptr;
-                       }));
+          MakeFunction(
+              "set onunload", [host](const CefV8ValueList& args, CefString&) {
+                const bool is_function = !args.empty() && args[0]->IsFunction();
+                host->SetOnUnload(is_function ? args[0] : nullptr);
+                return nullptr;
+              }));
 }
 
 }  // namespace
