@@ -161,6 +161,17 @@ HWND CreateTestWindow(const wchar_t* title, WNDPROC proc) {
   return window;
 }
 
+LRESULT CALLBACK DestroyAtChildCreation(HWND window,
+                                        UINT message,
+                                        WPARAM wparam,
+                                        LPARAM lparam) {
+  if (message == WM_PARENTNOTIFY && LOWORD(wparam) == WM_CREATE) {
+    DestroyWindow(window);
+    return 0;
+  }
+  return DefWindowProcW(window, message, wparam, lparam);
+}
+
 std::wstring MakeTempDir(const std::wstring& name) {
   wchar_t base[MAX_PATH];
   GetTempPathW(MAX_PATH, base);

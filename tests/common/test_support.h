@@ -37,6 +37,12 @@ void PumpFor(int ms);
 // DefWindowProcW as its procedure unless `proc` is given.
 HWND CreateTestWindow(const wchar_t* title = L"qln test host",
                       WNDPROC proc = nullptr);
+// A window procedure that destroys its window when a child window is being
+// created in it (at WM_PARENTNOTIFY, inside the child's CreateWindowExW).
+LRESULT CALLBACK DestroyAtChildCreation(HWND window,
+                                        UINT message,
+                                        WPARAM wparam,
+                                        LPARAM lparam);
 
 // A new empty directory under the temp directory; `name` may hold any
 // characters (non-ASCII included).

@@ -8,9 +8,12 @@
 
 #include <algorithm>
 #include <atomic>
+#include <thread>
 
+#include "include/base/cef_bind.h"
 #include "include/cef_app.h"
 #include "include/test/cef_test_probe.h"
+#include "include/wrapper/cef_closure_task.h"
 #include "recording_client.h"
 #include "test_engine.h"
 #include "test_support.h"
@@ -305,17 +308,84 @@ TEST_F(EngineBrowserTest, ScriptNavigationsLoadAndReplaceEachOther) {
             cef_probe::FrameUrls(window));
 }
 
+// Closes the client's browser from a task on the UI thread, noting when the
+// call starts and returns.
+void CloseOnUiThread(CefRefPtr<RecordingClient> client, bool force) {
+  CefRefPtr<CefBrowserHost> host = client->browser()->GetHost();
+  client->Note("close");
+  host->CloseBrowser(force);
+  client->Note("close-returned");
+}
+
+// The close events from the first "close" on.
+std::vector<std::string> CloseSequence(const RecordingClient& client) {
+  std::vector<std::string> sequence;
+  for (const std::string& event : client.Events()) {
+    if (event == "close" || event == "close-returned" || event == "do-close" ||
+        event == "window-destroyed" || event == "before-close" ||
+        (!sequence.empty() && event.compare(0, 8, "console ") == 0)) {
+      if (!sequence.empty() || event == "close")
+        sequence.push_back(event);
+    }
+  }
+  return sequence;
+}
+
+bool RendererEnded(unsigned long pid) {
+  for (const cef_probe::Subprocess& process : cef_probe::Subprocesses()) {
+    if (process.pid == pid)
+      return !process.running;
+  }
+  return false;
+}
+
+// DoClose comes inside CloseBrowser(false) when the page has no unload
+// handler; OnBeforeClose comes from the window's WM_NCDESTROY, inside the
+// DestroyWindow that ended it; WM_CLOSE reaches the top-level window whenever
+// DoClose returns false.
 TEST_F(EngineBrowserTest, EveryCloseReachesOnBeforeClose) {
-  enum How { kDoCloseFalse, kDoCloseTrue, kForce, kDestroyParent };
+  enum How { kRegular, kForce, kDestroyParent };
   struct Case {
     const char* name;
     How how;
+    bool destroy_in_do_close;
+    bool do_close_result;
+    std::vector<std::string> sequence;
     int parent_wm_close;
   } cases[] = {
-      {"DoClose false", kDoCloseFalse, 1},
-      {"DoClose true", kDoCloseTrue, 0},
-      {"forced", kForce, 0},
-      {"parent destroyed", kDestroyParent, 0},
+      {"DoClose false",
+       kRegular,
+       false,
+       false,
+       {"close", "do-close", "close-returned", "before-close"},
+       1},
+      {"DoClose destroys, true",
+       kRegular,
+       true,
+       true,
+       {"close", "do-close", "before-close", "window-destroyed",
+        "close-returned"},
+       0},
+      {"DoClose destroys, false",
+       kRegular,
+       true,
+       false,
+       {"close", "do-close", "before-close", "window-destroyed",
+        "close-returned"},
+       1},
+      {"forced",
+       kForce,
+       false,
+       false,
+       {"close", "before-close", "close-returned"},
+       0},
+      // Wine ends a child of another thread's parent without waiting for it.
+      {"parent destroyed",
+       kDestroyParent,
+       false,
+       false,
+       {"close", "before-close"},
+       0},
   };
   for (const Case& test : cases) {
     SCOPED_TRACE(test.name);
@@ -324,7 +394,7 @@ TEST_F(EngineBrowserTest, EveryCloseReachesOnBeforeClose) {
                                            CountingWindowProc);
     wm_close_count = 0;
     client_ = new RecordingClient();
-    client_->set_destroy_in_do_close(test.how == kDoCloseTrue);
+    client_->set_do_close(test.destroy_in_do_close, test.do_close_result);
     size_t processes_before = cef_probe::Subprocesses().size();
     HWND window = Open(DataUrl("<title>Closing</title>"));
     ASSERT_TRUE(WaitForEvent("loaded"));
@@ -332,32 +402,115 @@ TEST_F(EngineBrowserTest, EveryCloseReachesOnBeforeClose) {
     ASSERT_EQ(processes_before + 1, processes.size());
     unsigned long renderer_pid = processes.back().pid;
 
-    if (test.how == kDestroyParent)
+    if (test.how == kDestroyParent) {
+      client_->Note("close");
       DestroyWindow(parent_);
-    else
-      client_->browser()->GetHost()->CloseBrowser(test.how == kForce);
+    } else {
+      ASSERT_TRUE(CefPostTask(TID_UI, base::BindOnce(&CloseOnUiThread, client_,
+                                                     test.how == kForce)));
+    }
     ASSERT_TRUE(WaitForEvent("before-close"));
+    if (test.how != kDestroyParent)
+      ASSERT_TRUE(WaitForEvent("close-returned"));
 
-    // OnBeforeClose comes from the window's WM_DESTROY: the handle goes
-    // right after.
+    EXPECT_EQ(test.sequence, CloseSequence(*client_));
+    EXPECT_EQ(window, client_->closed_window());
+    // The handle goes once WM_NCDESTROY has returned.
     EXPECT_TRUE(qln_test::PumpUntil([window] { return !IsWindow(window); }));
+    qln_test::PumpFor(100);  // A posted WM_CLOSE arrives in this time.
     EXPECT_EQ(test.parent_wm_close, wm_close_count.load());
-    bool asked = test.how == kDoCloseFalse || test.how == kDoCloseTrue;
-    EXPECT_EQ(asked, client_->HasEvent("do-close"));
-    bool parent_goes = test.how == kDoCloseFalse || test.how == kDestroyParent;
+    bool parent_goes = test.parent_wm_close > 0 || test.how == kDestroyParent;
     EXPECT_EQ(!parent_goes, IsWindow(parent_) != FALSE);
     EXPECT_EQ(nullptr, client_->browser());
     EXPECT_TRUE(
         qln_test::PumpUntil([] { return cef_probe::LiveBrowsers() == 0; }));
-    EXPECT_TRUE(qln_test::PumpUntil([renderer_pid] {
-      for (const cef_probe::Subprocess& process : cef_probe::Subprocesses()) {
-        if (process.pid == renderer_pid)
-          return !process.running;
-      }
-      return false;
-    }));
+    EXPECT_TRUE(qln_test::PumpUntil(
+        [renderer_pid] { return RendererEnded(renderer_pid); }));
     EXPECT_EQ(-1, client_->FindEvent("terminated"));
   }
+}
+
+// A regular close runs the page's unload handlers before DoClose; a forced
+// one does not.
+TEST_F(EngineBrowserTest, OnlyARegularCloseRunsThePagesUnload) {
+  const std::string page = DataUrl(
+      "<script>window.onunload = function() { console.log('unload "
+      "property'); };"
+      "addEventListener('unload', function() { console.log('unload "
+      "listener'); });</script>");
+  struct Case {
+    bool force;
+    std::vector<std::string> sequence;
+  } cases[] = {
+      {false,
+       {"close", "close-returned", "console unload property",
+        "console unload listener", "do-close", "before-close"}},
+      {true, {"close", "before-close", "close-returned"}},
+  };
+  for (const Case& test : cases) {
+    SCOPED_TRACE(test.force ? "forced" : "regular");
+    client_ = new RecordingClient();
+    client_->set_do_close(true, true);
+    Open(page);
+    ASSERT_TRUE(WaitForEvent("loaded"));
+    ASSERT_TRUE(CefPostTask(
+        TID_UI, base::BindOnce(&CloseOnUiThread, client_, test.force)));
+    ASSERT_TRUE(WaitForEvent("before-close"));
+    ASSERT_TRUE(WaitForEvent("close-returned"));
+    qln_test::PumpFor(200);  // Unload messages would have arrived by now.
+    std::vector<std::string> sequence = CloseSequence(*client_);
+    sequence.erase(
+        std::remove(sequence.begin(), sequence.end(), "window-destroyed"),
+        sequence.end());
+    EXPECT_EQ(test.sequence, sequence);
+  }
+}
+
+// A parent destroyed while the browser window is being made: that window
+// never came to exist for the client, so nothing is reported and no renderer
+// starts.
+TEST_F(EngineBrowserTest, ParentGoneWhileTheWindowIsMadeReportsNothing) {
+  DestroyWindow(parent_);
+  parent_ = qln_test::CreateTestWindow(L"engine browser doomed parent",
+                                       qln_test::DestroyAtChildCreation);
+  const size_t processes_before = cef_probe::Subprocesses().size();
+  CefWindowInfo info;
+  info.SetAsChild(parent_, CefRect(0, 0, 200, 100));
+  ASSERT_TRUE(CefBrowserHost::CreateBrowser(
+      info, client_.get(), DataUrl("<title>Never</title>"),
+      CefBrowserSettings(), nullptr, nullptr));
+  ASSERT_TRUE(qln_test::PumpUntil([this] { return !IsWindow(parent_); }));
+  qln_test::PumpFor(500);
+  EXPECT_EQ(std::vector<std::string>{}, client_->Events());
+  EXPECT_EQ(processes_before, cef_probe::Subprocesses().size());
+  EXPECT_EQ(0, cef_probe::LiveBrowsers());
+}
+
+// Wine ends the child window of a parent whose thread ends with WM_NCDESTROY
+// alone; the browser still closes.
+TEST_F(EngineBrowserTest, ParentThreadEndingClosesTheBrowser) {
+  std::thread owner([this] {
+    HWND parent = qln_test::CreateTestWindow(L"engine browser thread parent");
+    CefWindowInfo info;
+    info.SetAsChild(parent, CefRect(0, 0, 200, 100));
+    CefBrowserHost::CreateBrowser(info, client_.get(),
+                                  DataUrl("<title>Orphan</title>"),
+                                  CefBrowserSettings(), nullptr, nullptr);
+    qln_test::PumpUntil([this] { return client_->FindEvent("loaded") >= 0; },
+                        kWaitMs);
+  });
+  owner.join();
+  ASSERT_GE(client_->FindEvent("loaded"), 0);
+  const HWND window = client_->window();
+  std::vector<cef_probe::Subprocess> processes = cef_probe::Subprocesses();
+  const unsigned long renderer_pid = processes.back().pid;
+  ASSERT_TRUE(WaitForEvent("before-close"));
+  EXPECT_EQ(window, client_->closed_window());
+  EXPECT_TRUE(qln_test::PumpUntil([window] { return !IsWindow(window); }));
+  EXPECT_TRUE(
+      qln_test::PumpUntil([] { return cef_probe::LiveBrowsers() == 0; }));
+  EXPECT_TRUE(qln_test::PumpUntil(
+      [renderer_pid] { return RendererEnded(renderer_pid); }));
 }
 
 TEST_F(EngineBrowserTest, KilledRendererIsReported) {
@@ -428,8 +581,10 @@ TEST_F(EngineBrowserTest, HttpCarriesCookiesBetweenLoads) {
   EXPECT_EQ("qln_session=abc123", requests[1].headers["cookie"]);
 }
 
-// Last: stops the engine for good.
-TEST(EngineShutdownTest, ShutdownEndsBrowsersAndProcesses) {
+// Last: stops the engine for good. A browser left open is not closed:
+// CefShutdown waits for the UI thread without dispatching the caller's
+// messages, the browser hears nothing, and its renderer ends with the rest.
+TEST(EngineShutdownTest, ShutdownLeavesOpenBrowsersAloneAndEndsProcesses) {
   HWND parent = qln_test::CreateTestWindow();
   CefRefPtr<RecordingClient> client = new RecordingClient();
   CefWindowInfo info;
@@ -439,10 +594,16 @@ TEST(EngineShutdownTest, ShutdownEndsBrowsersAndProcesses) {
       CefBrowserSettings(), nullptr, nullptr));
   ASSERT_TRUE(qln_test::PumpUntil(
       [&] { return client->FindEvent("loaded") >= 0; }, kWaitMs));
+  constexpr UINT kCallerMessage = WM_APP + 3;
+  ASSERT_TRUE(PostMessageW(parent, kCallerMessage, 0, 0));
 
   CefShutdown();
   engine_environment->MarkStopped();
-  EXPECT_TRUE(client->HasEvent("before-close"));
+  MSG msg;
+  EXPECT_TRUE(
+      PeekMessageW(&msg, parent, kCallerMessage, kCallerMessage, PM_REMOVE));
+  EXPECT_FALSE(client->HasEvent("do-close"));
+  EXPECT_FALSE(client->HasEvent("before-close"));
   EXPECT_EQ(0, cef_probe::LiveBrowsers());
   for (const cef_probe::Subprocess& process : cef_probe::Subprocesses())
     EXPECT_FALSE(process.running) << process.type << " " << process.pid;

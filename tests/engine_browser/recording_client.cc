@@ -40,6 +40,11 @@ HWND RecordingClient::window() const {
   return window_;
 }
 
+HWND RecordingClient::closed_window() const {
+  std::lock_guard<std::mutex> guard(lock_);
+  return closed_window_;
+}
+
 CefRefPtr<CefBrowser> RecordingClient::browser() const {
   std::lock_guard<std::mutex> guard(lock_);
   return browser_;
@@ -76,15 +81,17 @@ void RecordingClient::OnAfterCreated(CefRefPtr<CefBrowser> browser) {
 
 bool RecordingClient::DoClose(CefRefPtr<CefBrowser> browser) {
   Add("do-close");
-  if (!destroy_in_do_close_)
-    return false;
-  DestroyWindow(browser->GetHost()->GetWindowHandle());
-  return true;
+  if (destroy_in_do_close_) {
+    DestroyWindow(browser->GetHost()->GetWindowHandle());
+    Add("window-destroyed");
+  }
+  return do_close_result_;
 }
 
 void RecordingClient::OnBeforeClose(CefRefPtr<CefBrowser> browser) {
   Add("before-close");
   std::lock_guard<std::mutex> guard(lock_);
+  closed_window_ = browser->GetHost()->GetWindowHandle();
   browser_ = nullptr;
 }
 

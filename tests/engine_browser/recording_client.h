@@ -24,22 +24,30 @@ class RecordingClient : public CefClient,
  public:
   RecordingClient() = default;
 
-  // What DoClose does: return false, or destroy the window and return true.
-  void set_destroy_in_do_close(bool destroy) { destroy_in_do_close_ = destroy; }
+  // What DoClose does besides recording: destroy the browser window or not,
+  // and what it returns.
+  void set_do_close(bool destroy_window, bool result) {
+    destroy_in_do_close_ = destroy_window;
+    do_close_result_ = result;
+  }
   // Navigations to addresses containing `text` are cancelled.
   void set_cancel_text(const std::string& text) { cancel_text_ = text; }
 
   // Events: "created", "loading", "loaded", "start", "address <url>",
   // "end <url> <status>", "error <url> <code> <text>", "browse <url>",
   // "title <title>", "console <message>", "terminated <status>", "do-close",
-  // "before-close".
+  // "window-destroyed" (DestroyWindow inside DoClose returned),
+  // "before-close", and whatever the test notes.
   std::vector<std::string> Events() const;
   bool HasEvent(const std::string& event) const;
   // Index of the first event starting with `prefix`, or -1.
   int FindEvent(const std::string& prefix) const;
   int CountEvents(const std::string& prefix) const;
   HWND window() const;
+  // GetWindowHandle() inside OnBeforeClose.
+  HWND closed_window() const;
   CefRefPtr<CefBrowser> browser() const;
+  void Note(const std::string& event) { Add(event); }
 
   // CefClient:
   CefRefPtr<CefDisplayHandler> GetDisplayHandler() override { return this; }
@@ -97,7 +105,9 @@ class RecordingClient : public CefClient,
   std::vector<std::string> events_;
   CefRefPtr<CefBrowser> browser_;
   HWND window_ = nullptr;
+  HWND closed_window_ = nullptr;
   bool destroy_in_do_close_ = false;
+  bool do_close_result_ = false;
   std::string cancel_text_;
 
   IMPLEMENT_REFCOUNTING(RecordingClient);

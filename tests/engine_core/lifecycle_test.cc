@@ -8,6 +8,7 @@
 #include <mutex>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "gtest/gtest.h"
@@ -149,8 +150,11 @@ TEST_F(EngineLifecycleTest, StartRunAndShutDown) {
       qln_test::PumpUntil([&] { return app->context_initialized_.load(); }));
   EXPECT_TRUE(app->context_on_ui_);
 
-  EXPECT_FALSE(Start(app)) << "a second start-up while it runs";
+  // A second start-up while it runs succeeds and changes nothing.
+  CefString(&settings_.user_agent) = "qln-test/2";
+  EXPECT_TRUE(Start(app));
   EXPECT_EQ(starts_before + 1, cef_probe::InitializeCount());
+  EXPECT_EQ("qln-test/1", cef_probe::SettingText("user_agent"));
 
   // Tasks run on the UI thread in posting order, delayed ones when due.
   std::mutex lock;
@@ -210,6 +214,43 @@ TEST_F(EngineLifecycleTest, StartRunAndShutDown) {
   app = nullptr;
   EXPECT_EQ(live_before, cef_probe::LiveObjects())
       << "the engine let go of everything it held";
+}
+
+TEST_F(EngineLifecycleTest, ShutdownFromAnotherThreadDoesNothing) {
+  ASSERT_TRUE(Start(nullptr));
+  std::thread([] { CefShutdown(); }).join();
+  std::atomic<bool> ran{false};
+  EXPECT_TRUE(CefPostTask(
+      TID_UI,
+      base::BindOnce([](std::atomic<bool>* ran) { *ran = true; }, &ran)));
+  EXPECT_TRUE(qln_test::PumpUntil([&] { return ran.load(); }));
+  ASSERT_EQ(1u, cef_probe::Subprocesses().size());
+  EXPECT_TRUE(cef_probe::Subprocesses()[0].running);
+  EXPECT_TRUE(LogHas("CefShutdown called on another thread"));
+  CefShutdown();
+  EXPECT_FALSE(CefPostTask(TID_UI, base::BindOnce([] {})));
+}
+
+// The UI thread runs what was queued before it stops, while the caller's own
+// messages stay queued: nothing is dispatched on the waiting thread.
+TEST_F(EngineLifecycleTest, ShutdownRunsPendingTasksWithoutPumpingTheCaller) {
+  ASSERT_TRUE(Start(nullptr));
+  constexpr UINT kCallerMessage = WM_APP + 7;
+  ASSERT_TRUE(PostThreadMessageW(GetCurrentThreadId(), kCallerMessage, 0, 0));
+  std::atomic<int> ran{0};
+  for (int i = 0; i < 3; ++i) {
+    ASSERT_TRUE(CefPostTask(TID_UI, base::BindOnce(
+                                        [](std::atomic<int>* ran) {
+                                          Sleep(100);
+                                          ++*ran;
+                                        },
+                                        &ran)));
+  }
+  CefShutdown();
+  EXPECT_EQ(3, ran.load());
+  MSG msg;
+  EXPECT_TRUE(
+      PeekMessageW(&msg, nullptr, kCallerMessage, kCallerMessage, PM_REMOVE));
 }
 
 TEST_F(EngineLifecycleTest, MissingSubprocessIsLoggedAndStartUpGoesOn) {

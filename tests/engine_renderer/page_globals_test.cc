@@ -33,6 +33,14 @@ class FakePageHost : public cef_engine::PageHost {
     Add("console " + std::to_string(level) + " " + message + " @" + source +
         ":" + std::to_string(line));
   }
+  void AddUnloadListener(CefRefPtr<CefV8Value> listener) override {
+    Add("unload listener " + listener->GetFunctionName().ToString());
+  }
+  void SetOnUnload(CefRefPtr<CefV8Value> handler) override {
+    onunload_ = handler;
+    Add(std::string("onunload ") + (handler ? "set" : "cleared"));
+  }
+  CefRefPtr<CefV8Value> GetOnUnload() override { return onunload_; }
 
   std::vector<std::string> Events() {
     std::lock_guard<std::mutex> lock(lock_);
@@ -48,6 +56,7 @@ class FakePageHost : public cef_engine::PageHost {
   std::mutex lock_;
   std::vector<std::string> events_;
   std::string title_ = "first";
+  CefRefPtr<CefV8Value> onunload_;
 
   IMPLEMENT_REFCOUNTING(FakePageHost);
 };
@@ -106,6 +115,22 @@ TEST_F(PageGlobalsTest, AlertConsoleTitleAndLocationReachTheHost) {
       Eval("[document.title, location.href, String(location)].join('|')"));
   EXPECT_EQ("true",
             Eval("self === window && typeof window.alert == 'function'"));
+}
+
+// Only unload handlers are kept, and only functions; onunload reads back
+// what the frame holds.
+TEST_F(PageGlobalsTest, UnloadHandlersReachTheHost) {
+  ASSERT_TRUE(
+      Run("addEventListener('unload', function byListener() {});\n"
+          "addEventListener('load', function onLoad() {});\n"
+          "addEventListener('unload', 'not a function');\n"
+          "window.onunload = function byProperty() {};\n"));
+  EXPECT_EQ("byProperty", Eval("window.onunload.name"));
+  ASSERT_TRUE(Run("window.onunload = null;"));
+  EXPECT_EQ("null", Eval("String(window.onunload)"));
+  EXPECT_EQ((std::vector<std::string>{"unload listener byListener",
+                                      "onunload set", "onunload cleared"}),
+            host_->Events());
 }
 
 TEST_F(PageGlobalsTest, TimersRunInOrderWithTheirArgumentsUntilCleared) {

@@ -125,7 +125,11 @@ TEST(RendererQueryTest, PageScriptsRunAndQueriesComeBackThroughTheRouter) {
 
   EXPECT_EQ((std::vector<std::string>{"query ping", "query watch persistent"}),
             client->QueryEvents());
-  EXPECT_EQ("1", cef_probe::Eval(window, 0, "String(watched)", kWaitMs));
+  // The renderer runs each answer's function from a task of its own, which
+  // may come after the probe's script.
+  EXPECT_TRUE(qln_test::PumpUntil([window] {
+    return cef_probe::Eval(window, 0, "String(watched)", kWaitMs) == "1";
+  }));
   EXPECT_EQ("function threw",
             cef_probe::Eval(window, 0,
                             "typeof cefQuery + ' ' + (function() {"

@@ -4,6 +4,7 @@
 
 #include <cstring>
 #include <memory>
+#include <thread>
 
 #include "engine_environment.h"
 #include "include/test/cef_test_probe.h"
@@ -303,6 +304,59 @@ TEST(BrowserLifecycle, ReusedHandleValueReplacesTheStaleEntry) {
   Api().browser_destroy(stale.window());
   EXPECT_TRUE(WaitForBaselineObjects());
   GTEST_SKIP() << "the window manager handed out no handle value twice";
+}
+
+// The library's destroy is a regular close: the page's unload handler runs
+// (its query reaches the host) before the browser closes.
+TEST(BrowserLifecycle, DestroyRunsThePagesUnloadBeforeTheClose) {
+  HostBrowser browser(Pages().Url("/query-on-unload"));
+  ASSERT_TRUE(OpenBrowser(&browser));
+  ASSERT_TRUE(browser.WaitLoadEnds(1));
+  ASSERT_TRUE(CloseBrowser(&browser));
+  const auto queries = browser.events(CallbackEvent::kQuery);
+  ASSERT_EQ(queries.size(), 1u);
+  EXPECT_EQ(queries[0].request, "unloading");
+  EXPECT_LT(queries[0].sequence,
+            browser.events(CallbackEvent::kClosed)[0].sequence);
+  EXPECT_TRUE(WaitForBaselineObjects());
+}
+
+// A browser whose window never came to exist: no callback at all (no
+// on_closed with a null handle), no renderer, nothing left behind.
+TEST(BrowserLifecycle, ParentGoneWhileTheWindowIsMadeReportsNothing) {
+  const HWND parent =
+      CreateTestWindow(L"qln parent gone early", DestroyAtChildCreation);
+  HostBrowser browser(Pages().Url("/plain"));
+  const size_t processes = cef_probe::Subprocesses().size();
+  const qln_cef_browser_params params = browser.Params(parent);
+  Api().browser_create3(&params);
+  ASSERT_TRUE(PumpUntil([parent] { return !IsWindow(parent); }));
+  PumpFor(500);
+  EXPECT_TRUE(browser.events().empty());
+  EXPECT_EQ(cef_probe::Subprocesses().size(), processes);
+  EXPECT_EQ(HostBrowser::stray_calls(), 0);
+  EXPECT_TRUE(WaitForBaselineObjects());
+}
+
+// When the parent's thread ends, Wine ends the child window with WM_NCDESTROY
+// alone: the host still hears of the close, with the handle it was given.
+TEST(BrowserLifecycle, ParentThreadEndingReportsTheCloseWithTheCreatedHandle) {
+  HostBrowser browser(Pages().Url("/plain"));
+  std::thread owner([&browser] {
+    const HWND parent = CreateTestWindow(L"qln parent thread");
+    if (OpenBrowser(&browser, browser.Params(parent)))
+      browser.WaitLoadEnds(1);
+  });
+  owner.join();
+  ASSERT_EQ(browser.count(CallbackEvent::kCreated), 1);
+  const HWND window = browser.window();
+  ASSERT_TRUE(browser.WaitClosed());
+  const auto closed = browser.events(CallbackEvent::kClosed);
+  ASSERT_EQ(closed.size(), 1u);
+  EXPECT_EQ(closed[0].window, window);
+  EXPECT_FALSE(IsWindow(window));
+  EXPECT_TRUE(Api().browser_destroy(window));
+  EXPECT_TRUE(WaitForBaselineObjects());
 }
 
 }  // namespace

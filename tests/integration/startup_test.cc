@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "child_process.h"
+#include "host_browser.h"
 #include "import_patch.h"
 #include "include/test/cef_test_probe.h"
 #include "qln_cef_api.h"
@@ -218,6 +219,32 @@ QLN_CHILD_CASE(module_directory_failure) {
   return 0;
 }
 
+// --close=0|1 --shutdown=0|1: a browser is opened and loaded, then closed
+// (waiting for on_closed) or not, the engine shut down or not, and the
+// process ends by returning from main.
+QLN_CHILD_CASE(process_end) {
+  QlnCefApi api;
+  if (!api.Load())
+    return 10;
+  qln_cef_init_params params = QuietInitParams();
+  api.initialize2(&params);
+  const HWND parent = CreateTestWindow(L"qln process end");
+  HostBrowser browser("data:text/html,<title>end</title>");
+  const qln_cef_browser_params record = browser.Params(parent);
+  api.browser_create3(&record);
+  if (!browser.WaitCreated() || !browser.WaitLoadEnds(1))
+    return 11;
+  if (SwitchValue(argc, argv, L"close") == L"1") {
+    api.browser_destroy(browser.window());
+    if (!browser.WaitClosed())
+      return 12;
+  }
+  if (SwitchValue(argc, argv, L"shutdown") == L"1")
+    api.shutdown();
+  Report("returning", 1);
+  return 0;
+}
+
 // ---- parent side ----
 
 std::string ExpectedSubprocessPath(const std::wstring& dir) {
@@ -332,6 +359,32 @@ TEST(LibraryObject, MadeOnceWhenSixteenThreadsCallFirstTogether) {
   EXPECT_EQ(child.values["queued"], "0");
   EXPECT_EQ(child.values["objects_added"], "1");
 }
+
+struct ProcessEndCase {
+  const char* name;
+  const wchar_t* args;
+};
+
+class ProcessEnd : public testing::TestWithParam<ProcessEndCase> {};
+
+// Whatever the host skipped, shut-down returns and the process ends cleanly.
+TEST_P(ProcessEnd, TheHostProcessEndsCleanly) {
+  ChildResult child = RunChild("process_end", GetParam().args, 30000);
+  ExpectCleanChild(child);
+  EXPECT_EQ(child.values["returning"], "1");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases,
+    ProcessEnd,
+    testing::Values(
+        ProcessEndCase{"closed_and_shut_down", L"--close=1 --shutdown=1"},
+        ProcessEndCase{"open_and_shut_down", L"--close=0 --shutdown=1"},
+        ProcessEndCase{"closed_without_shutdown", L"--close=1 --shutdown=0"},
+        ProcessEndCase{"open_without_shutdown", L"--close=0 --shutdown=0"}),
+    [](const testing::TestParamInfo<ProcessEndCase>& info) {
+      return std::string(info.param.name);
+    });
 
 class ModuleDirectoryFailure : public testing::TestWithParam<const char*> {};
 

@@ -14,6 +14,10 @@ HttpServer& Pages() {
     server.Route("/answer-on-load",
                  "<html><body><script>cefQuery({request: 'loaded', onSuccess: "
                  "function(r) { window.answer = r; }});</script></body></html>");
+    server.Route(
+        "/query-on-unload",
+        "<html><body><script>addEventListener('unload', function() "
+        "{ cefQuery({request: 'unloading'}); });</script></body></html>");
     return true;
   }();
   (void)routed;

@@ -10,6 +10,7 @@ namespace qln_test {
 //   /plain          a page with a title and no script
 //   /query-on-load  sends the query "loaded"
 //   /answer-on-load sends the query "loaded", keeps the answer in `answer`
+//   /query-on-unload sends the query "unloading" from its unload handler
 HttpServer& Pages();
 
 }  // namespace qln_test

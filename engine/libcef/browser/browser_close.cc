@@ -1,13 +1,13 @@
-// Closing a browser: the close request, DoClose, and the end of the window
-// that takes the browser with it.
+// Closing a browser: the close request, the page's unload, DoClose, and the
+// end of the window that takes the browser with it.
 #include "libcef/browser/browser_impl.h"
 #include "libcef/browser/browser_registry.h"
 
 namespace cef_engine {
 
 void BrowserImpl::CloseBrowser(bool force_close) {
-  CefRefPtr<BrowserImpl> self(this);
   if (!OnUiThread()) {
+    CefRefPtr<BrowserImpl> self(this);
     PostToUi([self, force_close] { self->CloseBrowser(force_close); });
     return;
   }
@@ -20,9 +20,13 @@ void BrowserImpl::CloseBrowser(bool force_close) {
   if (close_requested_)
     return;
   close_requested_ = true;
-  // The page's unload runs first; the stand-in's pages have none, so it is
-  // one turn of the UI thread.
-  PostToUi([self] { self->RequestClose(); });
+  if (HasUnloadHandler() && renderer_alive()) {
+    // DoClose follows once the renderer has run the page's unload.
+    awaiting_unload_ = true;
+    renderer_->Send(IpcMessage{"unload", {id_}});
+    return;
+  }
+  RequestClose();
 }
 
 bool BrowserImpl::TryCloseBrowser() {
@@ -32,22 +36,51 @@ bool BrowserImpl::TryCloseBrowser() {
   return false;
 }
 
+bool BrowserImpl::HasUnloadHandler() {
+  for (int64 frame_id : frames_with_unload_handler_) {
+    if (FindFrame(frame_id))
+      return true;
+  }
+  return false;
+}
+
+void BrowserImpl::OnUnloadHandlerChanged(int64 frame_id, bool present) {
+  if (present)
+    frames_with_unload_handler_.insert(frame_id);
+  else
+    frames_with_unload_handler_.erase(frame_id);
+}
+
+void BrowserImpl::OnUnloadDone() {
+  if (!awaiting_unload_)
+    return;
+  awaiting_unload_ = false;
+  RequestClose();
+}
+
 void BrowserImpl::RequestClose() {
   if (destroyed_)
     return;
+  // Found first: DoClose may destroy the window.
+  HWND root = GetAncestor(window_, GA_ROOT);
   bool handled = false;
   if (CefRefPtr<CefLifeSpanHandler> handler = LifeSpanHandler())
     handled = handler->DoClose(this);
-  if (handled || destroyed_)
-    return;  // The client destroys the window itself.
-  PostMessageW(GetAncestor(window_, GA_ROOT), WM_CLOSE, 0, 0);
+  if (handled) {
+    close_requested_ = false;  // The client closes the window itself.
+    return;
+  }
+  PostMessageW(root, WM_CLOSE, 0, 0);
 }
 
 void BrowserImpl::OnWindowDestroyed() {
   if (destroyed_)
     return;
   CefRefPtr<BrowserImpl> self(this);  // Until the end of this call.
+  destroyed_ = true;
   SetWindowLongPtrW(window_, GWLP_USERDATA, 0);
+  if (creating_)
+    return;  // Create reports the failure; nothing was announced yet.
 
   std::vector<CefRefPtr<FrameImpl>> frames = FramesInOrder();
   if (renderer_alive()) {
@@ -58,7 +91,6 @@ void BrowserImpl::OnWindowDestroyed() {
     renderer_->Send(IpcMessage{"browser-destroyed", {id_}});
     renderer_->Send(IpcMessage{"quit", {}});
   }
-  destroyed_ = true;
   for (const CefRefPtr<FrameImpl>& frame : frames) {
     frame->load().phase = FrameLoad::kIdle;
     frame->Detach();
@@ -69,13 +101,14 @@ void BrowserImpl::OnWindowDestroyed() {
   if (CefRefPtr<CefLifeSpanHandler> handler = LifeSpanHandler())
     handler->OnBeforeClose(this);
 
-  // Once the window handle itself is gone (after WM_NCDESTROY), so that
-  // whoever sees the browser gone finds its window gone too.
+  // Once the window handle itself is gone, so that whoever sees the browser
+  // gone finds its window gone too.
   if (!PostToUi([self] { self->ReleaseEngineReferences(); }))
     ReleaseEngineReferences();
 }
 
 void BrowserImpl::ReleaseEngineReferences() {
+  destroyed_ = true;
   std::map<int64, CefRefPtr<FrameImpl>> frames;  // Released after the lock.
   {
     std::lock_guard<std::mutex> guard(lock_);

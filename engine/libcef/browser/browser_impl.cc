@@ -31,11 +31,15 @@ CefRefPtr<BrowserImpl> BrowserImpl::Create(const CefWindowInfo& window_info,
   browser->AddFrame(main_frame);
 
   std::wstring name = WindowName(window_info);
-  browser->window_ = CreateBrowserWindow(
+  browser->creating_ = true;
+  HWND window = CreateBrowserWindow(
       browser.get(), window_info.ex_style, name.c_str(), window_info.style,
       window_info.bounds.x, window_info.bounds.y, window_info.bounds.width,
       window_info.bounds.height, window_info.parent_window, window_info.menu);
-  if (!browser->window_) {
+  browser->creating_ = false;
+  // A window destroyed while it was being made (its parent went) never came
+  // to exist for the client: no renderer, no callbacks.
+  if (!window || browser->destroyed_) {
     EngineLog(LOGSEVERITY_ERROR, "Browser window creation failed, error " +
                                      std::to_string(GetLastError()));
     browser->RemoveFrame(main_frame->id());

@@ -10,6 +10,7 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -62,7 +63,10 @@ class BrowserImpl : public CefBrowser, public CefBrowserHost {
   void SendToRenderer(IpcMessage message);
 
   // From the browser window; UI thread.
+  void AttachWindow(HWND window) { window_ = window; }
   void OnWindowDestroyed();
+  // At CefShutdown, once the UI thread has ended (its windows with it).
+  void ReleaseEngineReferences();
   void Paint(HDC dc, const RECT& area);
 
   // For the test probe; UI thread.
@@ -102,7 +106,9 @@ class BrowserImpl : public CefBrowser, public CefBrowserHost {
 
   // Close (browser_close.cc).
   void RequestClose();
-  void ReleaseEngineReferences();
+  bool HasUnloadHandler();
+  void OnUnloadHandlerChanged(int64 frame_id, bool present);
+  void OnUnloadDone();
 
   // The client's handlers; null once the browser has closed.
   CefRefPtr<CefDisplayHandler> DisplayHandler();
@@ -131,6 +137,9 @@ class BrowserImpl : public CefBrowser, public CefBrowserHost {
   int last_navigation_id_ = 0;
   std::atomic<bool> loading_{false};
   bool close_requested_ = false;
+  bool awaiting_unload_ = false;
+  std::set<int64> frames_with_unload_handler_;
+  bool creating_ = false;  // Inside CreateWindowExW.
   std::atomic<bool> destroyed_{false};
 
   // What the window paints, from the main frame's document.

@@ -18,9 +18,11 @@ struct Registry {
   std::vector<std::string> scripts;
 };
 
+// Never destroyed: its browsers' teardown would wait for threads that
+// process exit has already ended.
 Registry& GetRegistry() {
-  static Registry registry;
-  return registry;
+  static auto* const registry = new Registry();
+  return *registry;
 }
 
 std::vector<std::string> Snapshot(const std::vector<std::string>& records) {

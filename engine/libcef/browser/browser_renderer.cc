@@ -70,6 +70,11 @@ void BrowserImpl::OnRendererMessage(const IpcMessage& message) {
     EngineLog(LOGSEVERITY_INFO, "alert: " + text);
   } else if (name == "navigate") {
     LoadUrlInFrame(IpcInt64(message.args, 1), IpcString(message.args, 2));
+  } else if (name == "unload-handler") {
+    OnUnloadHandlerChanged(IpcInt64(message.args, 1),
+                           IpcInt(message.args, 2) != 0);
+  } else if (name == "unload-done") {
+    OnUnloadDone();
   } else if (name == "eval-result") {
     CompleteEvalRequest(IpcInt(message.args, 0), IpcString(message.args, 1));
   }
@@ -113,6 +118,7 @@ void BrowserImpl::OnRendererClosed() {
                                      " ended, exit code " +
                                      std::to_string(exit_code));
   ReportRendererTerminated(status);
+  OnUnloadDone();  // A close waiting for the page's unload goes on.
 }
 
 void BrowserImpl::ReportRendererTerminated(cef_termination_status_t status) {

@@ -4,44 +4,27 @@
 
 #include "libcef/browser/browser_impl.h"
 #include "libcef/browser/browser_registry.h"
-#include "libcef/browser/ui_wait.h"
 #include "libcef/core/context.h"
 
 namespace cef_engine {
 
 namespace {
 
-constexpr int kShutdownWaitMs = 10000;
-
 std::atomic<bool> hook_registered{false};
 
-void DestroyRemainingBrowsers() {
+// Browsers the client never closed: their windows ended with the UI thread,
+// unannounced, and their renderers with the other sub-processes.
+void ReleaseRemainingBrowsers() {
   hook_registered = false;
-  RunOnUiAndWait(
-      [] {
-        // Each window's WM_DESTROY runs the browser's close: contexts
-        // released, renderer told to quit, OnBeforeClose.
-        for (const CefRefPtr<BrowserImpl>& browser : AllBrowsers()) {
-          HWND window = browser->GetWindowHandle();
-          if (IsWindow(window)) {
-            // The parent's thread may be the one waiting in CefShutdown:
-            // it must not be sent WM_PARENTNOTIFY.
-            SetWindowLongPtrW(
-                window, GWL_EXSTYLE,
-                GetWindowLongPtrW(window, GWL_EXSTYLE) | WS_EX_NOPARENTNOTIFY);
-            DestroyWindow(window);
-          } else
-            browser->OnWindowDestroyed();
-        }
-      },
-      kShutdownWaitMs);
+  for (const CefRefPtr<BrowserImpl>& browser : AllBrowsers())
+    browser->ReleaseEngineReferences();
 }
 
 }  // namespace
 
 void EnsureBrowserShutdownHook() {
   if (!hook_registered.exchange(true))
-    AddShutdownHook(&DestroyRemainingBrowsers);
+    AddShutdownHook(&ReleaseRemainingBrowsers);
 }
 
 }  // namespace cef_engine

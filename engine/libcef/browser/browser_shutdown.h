@@ -1,5 +1,5 @@
-// CefShutdown's part for the browsers: destroy the windows of those that
-// remain, which ends their renderers.
+// CefShutdown's part for the browsers: the engine lets go of those that
+// remain, without closing them.
 #ifndef CEF_LIBCEF_BROWSER_BROWSER_SHUTDOWN_H_
 #define CEF_LIBCEF_BROWSER_BROWSER_SHUTDOWN_H_
 

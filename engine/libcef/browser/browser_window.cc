@@ -28,8 +28,11 @@ LRESULT CALLBACK BrowserWindowProc(HWND window,
   switch (message) {
     case WM_NCCREATE: {
       auto* create = reinterpret_cast<CREATESTRUCTW*>(lparam);
+      auto* browser = static_cast<BrowserImpl*>(create->lpCreateParams);
       SetWindowLongPtrW(window, GWLP_USERDATA,
-                        reinterpret_cast<LONG_PTR>(create->lpCreateParams));
+                        reinterpret_cast<LONG_PTR>(browser));
+      // Known from the start: a close may run before CreateWindowExW returns.
+      browser->AttachWindow(window);
       break;
     }
     case WM_PAINT: {
@@ -44,12 +47,12 @@ LRESULT CALLBACK BrowserWindowProc(HWND window,
     }
     case WM_ERASEBKGND:
       return 1;  // WM_PAINT fills the whole window.
-    case WM_DESTROY:
+    case WM_NCDESTROY:
+      // The one message every end of the window brings, even when Wine ends
+      // it with its parent's thread.
+      RemovePropW(window, kLoadedProperty);
       if (BrowserImpl* browser = BrowserOf(window))
         browser->OnWindowDestroyed();
-      return 0;
-    case WM_NCDESTROY:
-      RemovePropW(window, kLoadedProperty);
       SetWindowLongPtrW(window, GWLP_USERDATA, 0);
       break;
   }

@@ -161,6 +161,18 @@ void TaskLoopThread::Stop() {
   thread_.join();
 }
 
+void TaskLoopThread::StopAfterPendingTasks() {
+  TaskLoop* loop = &loop_;
+  loop_.Post([loop] { loop->Quit(); });
+  if (thread_.joinable())
+    thread_.join();
+  loop_.Quit();
+  if (thread_handle_) {
+    CloseHandle(thread_handle_);
+    thread_handle_ = nullptr;
+  }
+}
+
 namespace {
 
 std::mutex& RegistryLock() {

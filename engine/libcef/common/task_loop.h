@@ -65,6 +65,9 @@ class TaskLoopThread {
   // calling thread dispatches its messages meanwhile: windows the loop's
   // thread still owns may have parents there.
   void Stop();
+  // Runs the tasks queued so far, then quits and joins the thread without
+  // dispatching the calling thread's messages. Later tasks are destroyed.
+  void StopAfterPendingTasks();
   TaskLoop* loop() { return &loop_; }
 
  private:

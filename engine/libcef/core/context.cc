@@ -13,45 +13,13 @@ namespace cef_engine {
 
 namespace {
 
-constexpr DWORD kShutdownStepTimeoutMs = 30000;
 constexpr DWORD kSubprocessExitTimeoutMs = 5000;
 
+// Never destroyed: at process exit the threads its teardown would wait for
+// are gone already, and a process must always be able to end.
 std::unique_ptr<EngineState>& StateSlot() {
-  static std::unique_ptr<EngineState> state;
-  return state;
-}
-
-// Waits for `handle` while dispatching this thread's messages: windows of the
-// UI thread may have parents here, and destroying them sends us messages.
-void PumpingWait(HANDLE handle, DWORD timeout_ms) {
-  ULONGLONG deadline = GetTickCount64() + timeout_ms;
-  for (;;) {
-    ULONGLONG now = GetTickCount64();
-    if (now >= deadline)
-      return;
-    DWORD result = MsgWaitForMultipleObjectsEx(
-        1, &handle, static_cast<DWORD>(deadline - now), QS_ALLINPUT,
-        MWMO_INPUTAVAILABLE);
-    if (result != WAIT_OBJECT_0 + 1)
-      return;
-    MSG msg;
-    while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
-      TranslateMessage(&msg);
-      DispatchMessageW(&msg);
-    }
-  }
-}
-
-// Runs `task` on the UI thread and waits for it, pumping.
-void RunOnUiAndWait(TaskLoop* ui, std::function<void()> task) {
-  HANDLE done = CreateEventW(nullptr, TRUE, FALSE, nullptr);
-  if (ui->Post([task, done] {
-        task();
-        SetEvent(done);
-      })) {
-    PumpingWait(done, kShutdownStepTimeoutMs);
-  }
-  CloseHandle(done);
+  static auto* const state = new std::unique_ptr<EngineState>();
+  return *state;
 }
 
 void RecordForProbe(const CefSettings& settings,
@@ -102,8 +70,8 @@ std::recursive_mutex& EngineLock() {
 }
 
 ProbeRecord& Probe() {
-  static ProbeRecord record;
-  return record;
+  static auto* const record = new ProbeRecord();  // As StateSlot().
+  return *record;
 }
 
 bool EngineRunning() {
@@ -141,8 +109,8 @@ bool Initialize(const CefMainArgs& args,
                 void* windows_sandbox_info) {
   std::unique_lock<std::recursive_mutex> lock(EngineLock());
   if (State()) {
-    EngineLog(LOGSEVERITY_ERROR, "CefInitialize: the engine already runs");
-    return false;
+    EngineLog(LOGSEVERITY_WARNING, "CefInitialize: the engine already runs");
+    return true;
   }
   ConfigureLog(CefString(&settings.log_file), settings.log_severity);
 
@@ -192,31 +160,25 @@ void CefShutdown() {
     return;
   if (state->started_on_thread != GetCurrentThreadId()) {
     EngineLog(LOGSEVERITY_WARNING,
-              "CefShutdown called on another thread than CefInitialize");
+              "CefShutdown called on another thread than CefInitialize: "
+              "ignored");
+    return;
   }
-  TaskLoop* ui = state->ui_thread->loop();
+  // The caller's messages wait: the UI thread runs what is queued and ends.
+  // Windows it still owns go with it.
+  state->ui_thread->StopAfterPendingTasks();
+  RegisterThread(TID_UI, nullptr);
 
+  std::vector<std::shared_ptr<SubprocessHost>> hosts;
   std::vector<std::function<void()>> hooks;
   {
     std::lock_guard<std::mutex> lock(state->lock);
+    hosts.swap(state->subprocesses);
     hooks.swap(state->shutdown_hooks);
   }
-  RunOnUiAndWait(ui, [&hooks] {
-    for (auto& hook : hooks)
-      hook();
-  });
-  // Whatever the hooks posted runs before the thread stops.
-  RunOnUiAndWait(ui, [] {});
-
-  RegisterThread(TID_UI, nullptr);
-  state->ui_thread->Stop();
-
-  std::vector<std::shared_ptr<SubprocessHost>> hosts;
-  {
-    std::lock_guard<std::mutex> lock(state->lock);
-    hosts.swap(state->subprocesses);
-  }
   EndSubprocesses(std::move(hosts));
+  for (auto& hook : hooks)
+    hook();
 
   std::unique_ptr<EngineState> ended;
   {

@@ -38,13 +38,15 @@ class SubprocessHost {
 // Starts `browser_subprocess_path --type=<kind> --channel=<pipe>` plus the log
 // switches, after OnBeforeChildProcessLaunch. Null, logged, when the engine
 // does not run or the program cannot be started. The engine keeps the host
-// too, and ends it on CefShutdown.
+// too while its process runs or someone else holds it, and ends it on
+// CefShutdown.
 std::shared_ptr<SubprocessHost> LaunchSubprocess(
     const std::string& kind,
     std::function<void(IpcMessage)> on_message,
     std::function<void()> on_closed);
 
-// Runs `hook` on the UI thread at CefShutdown, before the engine stops it.
+// Runs `hook` at CefShutdown, on its thread, once the UI thread and the
+// sub-processes have ended.
 void AddShutdownHook(std::function<void()> hook);
 
 // The engine's state; valid between a successful Initialize and CefShutdown.

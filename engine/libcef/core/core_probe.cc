@@ -114,8 +114,10 @@ std::vector<Subprocess> Subprocesses() {
   cef_engine::ProbeRecord& probe = cef_engine::Probe();
   std::lock_guard<std::mutex> lock(probe.lock);
   std::vector<Subprocess> list;
-  for (const auto& host : probe.subprocesses)
-    list.push_back(Subprocess{host->kind(), host->pid(), host->running()});
+  for (const cef_engine::ProbedSubprocess& entry : probe.subprocesses) {
+    std::shared_ptr<cef_engine::SubprocessHost> host = entry.host.lock();
+    list.push_back(Subprocess{entry.kind, entry.pid, host && host->running()});
+  }
   return list;
 }
 

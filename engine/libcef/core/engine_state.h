@@ -30,13 +30,21 @@ struct EngineState {
 EngineState* State();
 std::recursive_mutex& EngineLock();
 
+// A started sub-process as the probe shows it; the host itself may be gone
+// (its process had ended by then).
+struct ProbedSubprocess {
+  std::string kind;
+  DWORD pid = 0;
+  std::weak_ptr<SubprocessHost> host;
+};
+
 // Remembered for the test probe until the next start-up.
 struct ProbeRecord {
   std::mutex lock;
   CefSettings settings;
   int initialize_count = 0;
   std::vector<std::string> argv;
-  std::vector<std::shared_ptr<SubprocessHost>> subprocesses;
+  std::vector<ProbedSubprocess> subprocesses;
 };
 ProbeRecord& Probe();
 

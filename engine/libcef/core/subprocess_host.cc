@@ -80,6 +80,27 @@ bool StartProcess(const std::wstring& program,
                         FALSE, 0, nullptr, nullptr, &startup, info) != FALSE;
 }
 
+// The engine's list keeps `host` for CefShutdown, and lets go of the hosts
+// whose process has ended and whom nobody else holds: their handles, channel
+// and reader thread go with them.
+void KeepHost(std::shared_ptr<SubprocessHost> host) {
+  std::vector<std::shared_ptr<SubprocessHost>> ended;  // Freed after the locks.
+  std::lock_guard<std::recursive_mutex> lock(EngineLock());
+  EngineState* state = State();
+  if (!state)
+    return;
+  std::lock_guard<std::mutex> list_lock(state->lock);
+  std::vector<std::shared_ptr<SubprocessHost>> kept;
+  for (std::shared_ptr<SubprocessHost>& held : state->subprocesses) {
+    if (held.use_count() == 1 && !held->running())
+      ended.push_back(std::move(held));
+    else
+      kept.push_back(std::move(held));
+  }
+  kept.push_back(std::move(host));
+  state->subprocesses.swap(kept);
+}
+
 }  // namespace
 
 std::shared_ptr<SubprocessHost> LaunchSubprocess(
@@ -128,16 +149,10 @@ std::shared_ptr<SubprocessHost> LaunchSubprocess(
   host->Start(ui, std::move(on_message), std::move(on_closed));
   EngineLog(LOGSEVERITY_INFO, "started the " + kind + " process, pid " +
                                   std::to_string(info.dwProcessId));
-  {
-    std::lock_guard<std::recursive_mutex> lock(EngineLock());
-    if (EngineState* state = State()) {
-      std::lock_guard<std::mutex> list_lock(state->lock);
-      state->subprocesses.push_back(host);
-    }
-  }
+  KeepHost(host);
   {
     std::lock_guard<std::mutex> lock(Probe().lock);
-    Probe().subprocesses.push_back(host);
+    Probe().subprocesses.push_back({kind, info.dwProcessId, host});
   }
   return host;
 }

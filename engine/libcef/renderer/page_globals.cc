@@ -172,6 +172,35 @@ CefRefPtr<CefV8Value> MakeDocument(CefRefPtr<PageHost> host) {
   return document;
 }
 
+// window.onunload and addEventListener("unload", f): the page's unload
+// handlers, kept by its frame. Other events are never fired here.
+void InstallUnloadHandlers(CefRefPtr<CefV8Value> window,
+                           CefRefPtr<PageHost> host) {
+  Put(window, "addEventListener",
+      MakeFunction("addEventListener",
+                   [host](const CefV8ValueList& args, CefString&) {
+                     if (args.size() > 1 && ArgumentText(args, 0) == "unload" &&
+                         args[1]->IsFunction()) {
+                       host->AddUnloadListener(args[1]);
+                     }
+                     return nullptr;
+                   }));
+  static_cast<V8ValueImpl*>(window.get())
+      ->DefineAccessor(
+          "onunload",
+          MakeFunction("get onunload",
+                       [host](const CefV8ValueList&, CefString&) {
+                         CefRefPtr<CefV8Value> handler = host->GetOnUnload();
+                         return handler ? handler : CefV8Value::CreateNull();
+                       }),
+          MakeFunction(
+              "set onunload", [host](const CefV8ValueList& args, CefString&) {
+                const bool is_function = !args.empty() && args[0]->IsFunction();
+                host->SetOnUnload(is_function ? args[0] : nullptr);
+                return nullptr;
+              }));
+}
+
 }  // namespace
 
 void InstallPageGlobals(CefRefPtr<V8ContextImpl> context,
@@ -187,6 +216,7 @@ void InstallPageGlobals(CefRefPtr<V8ContextImpl> context,
       }));
   InstallConsole(window, host);
   InstallTimers(context, window);
+  InstallUnloadHandlers(window, host);
   CefRefPtr<CefV8Value> location = MakeLocation(host);
   DefineLocation(window, location, host);
   CefRefPtr<CefV8Value> document = MakeDocument(host);

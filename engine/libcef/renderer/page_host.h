@@ -7,6 +7,7 @@
 #include <string>
 
 #include "include/cef_base.h"
+#include "include/cef_v8.h"
 
 namespace cef_engine {
 
@@ -23,6 +24,11 @@ class PageHost : public virtual CefBaseRefCounted {
                                  const std::string& message,
                                  const std::string& source,
                                  int line) = 0;
+  // The document's unload handlers, functions only: addEventListener("unload",
+  // f) and window.onunload (null clears it).
+  virtual void AddUnloadListener(CefRefPtr<CefV8Value> listener) = 0;
+  virtual void SetOnUnload(CefRefPtr<CefV8Value> handler) = 0;
+  virtual CefRefPtr<CefV8Value> GetOnUnload() = 0;
 };
 
 }  // namespace cef_engine

@@ -88,3 +88,49 @@ void RendererFrame::AddConsoleMessage(cef_log_severity_t level,
 }
 
 }  // namespace cef_engine
+
+namespace cef_engine {
+
+void RendererFrame::set_context(CefRefPtr<V8ContextImpl> context) {
+  if (context == context_)
+    return;
+  onunload_ = nullptr;
+  unload_listeners_.clear();
+  ReportUnloadHandler();
+  context_ = context;
+}
+
+void RendererFrame::AddUnloadListener(CefRefPtr<CefV8Value> listener) {
+  unload_listeners_.push_back(listener);
+  ReportUnloadHandler();
+}
+
+void RendererFrame::SetOnUnload(CefRefPtr<CefV8Value> handler) {
+  onunload_ = handler;
+  ReportUnloadHandler();
+}
+
+void RendererFrame::ReportUnloadHandler() {
+  const bool present = onunload_ || !unload_listeners_.empty();
+  if (present == reported_unload_handler_)
+    return;
+  reported_unload_handler_ = present;
+  IpcMessage out = Message("unload-handler");
+  out.args.push_back(present ? 1 : 0);
+  browser_->Send(out);
+}
+
+void RendererFrame::RunUnloadHandlers() {
+  CefRefPtr<V8ContextImpl> context = context_;
+  if (!context || !context->IsValid())
+    return;
+  std::vector<CefRefPtr<CefV8Value>> handlers;
+  if (onunload_)
+    handlers.push_back(onunload_);
+  handlers.insert(handlers.end(), unload_listeners_.begin(),
+                  unload_listeners_.end());
+  for (const CefRefPtr<CefV8Value>& handler : handlers)
+    context->CallFunction(handler, CefV8ValueList());
+}
+
+}  // namespace cef_engine

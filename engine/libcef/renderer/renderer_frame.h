@@ -4,6 +4,7 @@
 #define CEF_LIBCEF_RENDERER_RENDERER_FRAME_H_
 
 #include <string>
+#include <vector>
 
 #include "include/cef_frame.h"
 #include "libcef/renderer/page_host.h"
@@ -22,7 +23,10 @@ class RendererFrame : public CefFrame, public PageHost {
   // A new document (UTF-8).
   void SetDocument(const std::string& url, const std::string& title);
   CefRefPtr<V8ContextImpl> context() const { return context_; }
-  void set_context(CefRefPtr<V8ContextImpl> context) { context_ = context; }
+  // A new context drops the old document's unload handlers.
+  void set_context(CefRefPtr<V8ContextImpl> context);
+  // Runs the document's unload handlers (onunload first).
+  void RunUnloadHandlers();
   void Detach() { detached_ = true; }
 
   // CefFrame:
@@ -51,9 +55,15 @@ class RendererFrame : public CefFrame, public PageHost {
                          const std::string& message,
                          const std::string& source,
                          int line) override;
+  void AddUnloadListener(CefRefPtr<CefV8Value> listener) override;
+  void SetOnUnload(CefRefPtr<CefV8Value> handler) override;
+  CefRefPtr<CefV8Value> GetOnUnload() override { return onunload_; }
 
  private:
   IpcMessage Message(const char* name) const;
+  // Tells the browser whether the document has an unload handler, when that
+  // changes: its close waits for the unload only then.
+  void ReportUnloadHandler();
 
   const CefRefPtr<RendererBrowser> browser_;
   const int64 id_;
@@ -62,6 +72,9 @@ class RendererFrame : public CefFrame, public PageHost {
   std::string title_;
   CefRefPtr<V8ContextImpl> context_;
   bool detached_ = false;
+  CefRefPtr<CefV8Value> onunload_;
+  std::vector<CefRefPtr<CefV8Value>> unload_listeners_;
+  bool reported_unload_handler_ = false;
 
   IMPLEMENT_REFCOUNTING(RendererFrame);
 };

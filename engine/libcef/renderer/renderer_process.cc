@@ -70,6 +70,8 @@ void RendererProcess::OnMessage(const IpcMessage& message) {
     DeliverProcessMessage(args);
   } else if (name == "eval") {
     Eval(args);
+  } else if (name == "unload") {
+    Unload(IpcInt(args, 0));
   } else if (name == "quit") {
     loop_.Quit();
   } else {
@@ -218,6 +220,14 @@ void RendererProcess::DeliverProcessMessage(const std::vector<IpcValue>& args) {
     return;
   CefRefPtr<RendererFrame> frame = browser->FindFrame(IpcInt64(args, 1));
   handler_->OnProcessMessageReceived(browser, frame, PID_BROWSER, message);
+}
+
+void RendererProcess::Unload(int browser_id) {
+  if (CefRefPtr<RendererBrowser> browser = FindBrowser(browser_id)) {
+    for (CefRefPtr<RendererFrame> frame : browser->AllFramesChildrenFirst())
+      frame->RunUnloadHandlers();
+  }
+  Send({"unload-done", {browser_id}});
 }
 
 int RunRendererProcess(CefRefPtr<CefApp> app,

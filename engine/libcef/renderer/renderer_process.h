@@ -36,6 +36,8 @@ class RendererProcess {
   void Execute(const std::vector<IpcValue>& args);
   void Eval(const std::vector<IpcValue>& args);
   void DeliverProcessMessage(const std::vector<IpcValue>& args);
+  // Runs the unload handlers of the browser's documents, then answers.
+  void Unload(int browser_id);
 
   // A new script context for the frame's new document, announced to the
   // handler before any page script runs.
