@@ -10,7 +10,7 @@
 #include <atomic>
 #include <thread>
 
-#include "include/base/cef_bind.h"
+#include "include/base/cef_callback.h"
 #include "include/cef_app.h"
 #include "include/test/cef_test_probe.h"
 #include "include/wrapper/cef_closure_task.h"
