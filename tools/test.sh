@@ -8,9 +8,8 @@ python3 "$root/tools/check_include_graph.py"
 build="${QLN_BUILD_DIR:-$root/build}"
 # The package once more in the real-CEF mode, against the stand-in laid out as a
 # distribution by the build above; the tests labelled real_cef run on its out/.
-cmake -S "$root" -B "$build/real_cef" -G Ninja -DCMAKE_BUILD_TYPE=Release \
-      -DCMAKE_TOOLCHAIN_FILE="$root/cmake/mingw-i686.cmake" \
-      -DQLN_USE_REAL_CEF=ON -DCEF_ROOT="$build/cef_dist" >/dev/null
+source "$root/tools/configure.sh"
+qln_configure "$build/real_cef" -DQLN_USE_REAL_CEF=ON -DCEF_ROOT="$build/cef_dist"
 cmake --build "$build/real_cef" -j "$(nproc)"
 source "$root/tools/wine_env.sh"
 # One display and one Wine server for the whole run.
