@@ -45,9 +45,9 @@ qln_cef_browser_create3(const qln_cef_browser_params* params) {
     std::string url = qln::MakeString(params->url, params->url_length);
     const RECT rect = {params->left, params->top, params->right,
                        params->bottom};
-    qln::PostToLibrary(library, &qln::qln_cef_lib::CreateBrowser,
-                       params->parent, std::move(url), rect,
-                       qln::MakeBrowserCallbacks(*params));
+    qln::PostToLibrary<&qln::qln_cef_lib::CreateBrowser>(
+        library, params->parent, std::move(url), rect,
+        qln::MakeBrowserCallbacks(*params));
   } catch (...) {
   }
 }
@@ -58,8 +58,8 @@ void QLN_CEF_CALL qln_cef_browser_create2(qln_cef_browser_params params) {
 
 qln_cef_bool QLN_CEF_CALL qln_cef_browser_destroy(HWND browser_window) {
   try {
-    return qln::PostToLibrary(qln::GetLibrary(),
-                              &qln::qln_cef_lib::DestroyBrowser, browser_window)
+    return qln::PostToLibrary<&qln::qln_cef_lib::DestroyBrowser>(
+               qln::GetLibrary(), browser_window)
                ? 1
                : 0;
   } catch (...) {
@@ -72,16 +72,16 @@ void QLN_CEF_CALL qln_cef_browser_execute_javascript(HWND browser_window,
                                                      uint32_t script_length) {
   try {
     qln::qln_cef_lib* const library = qln::GetLibrary();
-    qln::PostToLibrary(library, &qln::qln_cef_lib::RunJavaScript,
-                       browser_window, qln::MakeString(script, script_length));
+    qln::PostToLibrary<&qln::qln_cef_lib::RunJavaScript>(
+        library, browser_window, qln::MakeString(script, script_length));
   } catch (...) {
   }
 }
 
 qln_cef_bool QLN_CEF_CALL qln_cef_delete_all_cookies(void) {
   try {
-    return qln::PostToLibrary(qln::GetLibrary(),
-                              &qln::qln_cef_lib::DeleteAllCookies)
+    return qln::PostToLibrary<&qln::qln_cef_lib::DeleteAllCookies>(
+               qln::GetLibrary())
                ? 1
                : 0;
   } catch (...) {
