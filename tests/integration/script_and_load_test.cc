@@ -10,6 +10,7 @@
 
 #include "engine_environment.h"
 #include "include/test/cef_test_probe.h"
+#include "silent_server.h"
 #include "test_pages.h"
 #include "test_support.h"
 
@@ -142,53 +143,6 @@ TEST(LoadError, FailedSubFrameShowsTheErrorPageOnlyThere) {
   ASSERT_TRUE(CloseBrowser(&browser));
   EXPECT_TRUE(WaitForBaselineObjects());
 }
-
-// Accepts connections and never answers, so a navigation there stays
-// pending until something replaces it.
-class SilentServer {
- public:
-  SilentServer() {
-    WSADATA data;
-    WSAStartup(MAKEWORD(2, 2), &data);
-    listener_ = socket(AF_INET, SOCK_STREAM, IPPROTO_TCP);
-    sockaddr_in address = {};
-    address.sin_family = AF_INET;
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    bind(listener_, reinterpret_cast<sockaddr*>(&address), sizeof(address));
-    listen(listener_, 8);
-    int length = sizeof(address);
-    getsockname(listener_, reinterpret_cast<sockaddr*>(&address), &length);
-    port_ = ntohs(address.sin_port);
-    thread_ = std::thread([this] {
-      SOCKET client;
-      while ((client = accept(listener_, nullptr, nullptr)) != INVALID_SOCKET) {
-        std::lock_guard<std::mutex> lock(mutex_);
-        clients_.push_back(client);
-      }
-    });
-  }
-  ~SilentServer() {
-    closesocket(listener_);
-    thread_.join();
-    for (SOCKET client : clients_)
-      closesocket(client);
-    WSACleanup();
-  }
-  std::string Url() const {
-    return "http://127.0.0.1:" + std::to_string(port_) + "/never";
-  }
-  size_t connections() {
-    std::lock_guard<std::mutex> lock(mutex_);
-    return clients_.size();
-  }
-
- private:
-  SOCKET listener_ = INVALID_SOCKET;
-  int port_ = 0;
-  std::mutex mutex_;
-  std::vector<SOCKET> clients_;
-  std::thread thread_;
-};
 
 TEST(LoadError, AbortedLoadShowsNoErrorPage) {
   auto silent = std::make_unique<SilentServer>();

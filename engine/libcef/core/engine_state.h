@@ -37,8 +37,11 @@ struct ProbeRecord {
   int initialize_count = 0;
   std::vector<std::string> argv;
   std::vector<std::shared_ptr<SubprocessHost>> subprocesses;
+  std::vector<std::string> cookie_deletion_threads;
 };
 ProbeRecord& Probe();
+// Notes which thread a DeleteCookies call came on.
+void RecordCookieDeletion();
 
 }  // namespace cef_engine
 
