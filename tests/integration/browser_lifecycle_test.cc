@@ -208,6 +208,20 @@ TEST(BrowserLifecycle, NullCallbacksAndNullUserDataStillMakeARegisteredBrowser) 
   EXPECT_TRUE(WaitForBaselineObjects());
 }
 
+TEST(BrowserLifecycle, MissingAddressWithALengthOpensAnEmptyAddress) {
+  HostBrowser browser("");
+  qln_cef_browser_params params =
+      browser.Params(EngineEnvironment::host_window());
+  params.url = nullptr;
+  params.url_length = 16;
+  ASSERT_TRUE(OpenBrowser(&browser, params));
+  const auto frames = cef_probe::FrameUrls(browser.window());
+  ASSERT_FALSE(frames.empty());
+  EXPECT_EQ(frames[0], "");
+  ASSERT_TRUE(CloseBrowser(&browser));
+  EXPECT_TRUE(WaitForBaselineObjects());
+}
+
 TEST(BrowserLifecycle, HostFreesRecordAndUrlRightAfterTheCall) {
   const std::string url = Pages().Url("/query-on-load");
   HostBrowser browser(url);

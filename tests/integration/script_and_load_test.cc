@@ -79,6 +79,48 @@ TEST(Script, QueuedAfterDestroyIsDropped) {
   EXPECT_TRUE(WaitForBaselineObjects());
 }
 
+TEST(Script, GoesToTheMainFrameWithItsCurrentAddressAndLineZero) {
+  Pages().Route("/moves-on", "<html><body><script>location.href = '/plain';"
+                             "</script></body></html>");
+  HostBrowser browser(Pages().Url("/moves-on"));
+  ASSERT_TRUE(OpenBrowser(&browser));
+  const std::string current = Pages().Url("/plain");
+  ASSERT_TRUE(PumpUntil([&] {
+    auto urls = FrameUrls(browser);
+    return !urls.empty() && urls[0] == current &&
+           cef_probe::Eval(browser.window(), 0, "document.title", 2000) ==
+               "plain";
+  }));
+  const size_t before = cef_probe::ScriptSources().size();
+  ExecuteScript(browser.window(), "window.ran = true;");
+  ASSERT_TRUE(PumpUntil(
+      [&] { return cef_probe::ScriptSources().size() > before; }));
+  EXPECT_EQ(cef_probe::ScriptSources().back(), current + "\t0");
+  ASSERT_TRUE(CloseBrowser(&browser));
+  EXPECT_TRUE(WaitForBaselineObjects());
+}
+
+// A zero length or a missing text is an empty script: nothing of the text
+// is read.
+TEST(Script, ZeroLengthOrMissingTextIsAnEmptyScript) {
+  HostBrowser browser(Pages().Url("/plain"));
+  ASSERT_TRUE(OpenBrowser(&browser));
+  ASSERT_TRUE(browser.WaitLoadEnds(1));
+  const size_t before = cef_probe::ScriptsExecuted().size();
+  const std::string text = "cefQuery({request: 'must not run'});";
+  Api().execute_javascript(browser.window(), text.data(), 0);
+  Api().execute_javascript(browser.window(), nullptr, 64);
+  ASSERT_TRUE(PumpUntil(
+      [&] { return cef_probe::ScriptsExecuted().size() >= before + 2; }));
+  const auto scripts = cef_probe::ScriptsExecuted();
+  EXPECT_EQ(scripts[before], "");
+  EXPECT_EQ(scripts[before + 1], "");
+  PumpFor(300);
+  EXPECT_TRUE(browser.queries().empty());
+  ASSERT_TRUE(CloseBrowser(&browser));
+  EXPECT_TRUE(WaitForBaselineObjects());
+}
+
 TEST(LoadEnd, EveryFrameLoadReachesTheHostWhateverItsStatus) {
   Pages().Route("/frame-ok", "<html><body>ok</body></html>");
   Pages().Route("/two-frames",
@@ -202,9 +244,13 @@ TEST(Cookies, DeleteAllCookiesEmptiesTheJar) {
   ASSERT_TRUE(OpenBrowser(&browser));
   ASSERT_TRUE(PumpUntil([] { return !cef_probe::Cookies().empty(); }));
   ASSERT_TRUE(CloseBrowser(&browser));
-  // No browser is needed for the deletion.
+  // No browser is needed for the deletion, which runs on the UI thread.
+  const size_t deletions = cef_probe::CookieDeletionThreads().size();
   EXPECT_TRUE(Api().delete_all_cookies());
   EXPECT_TRUE(PumpUntil([] { return cef_probe::Cookies().empty(); }));
+  const auto threads = cef_probe::CookieDeletionThreads();
+  ASSERT_EQ(threads.size(), deletions + 1);
+  EXPECT_EQ(threads.back(), "ui");
   EXPECT_TRUE(WaitForBaselineObjects());
 }
 
