@@ -41,6 +41,9 @@ HWND CreateTestWindow(const wchar_t* title = L"qln test host",
 // characters (non-ASCII included).
 std::wstring MakeTempDir(const std::wstring& name);
 bool CopyInto(const std::wstring& file, const std::wstring& dir);
+// The bytes of a file that others may still write; empty when it cannot be
+// read.
+std::string ReadWholeFile(const std::wstring& path);
 // Deletes a directory tree; failures are ignored.
 void RemoveTree(const std::wstring& dir);
 

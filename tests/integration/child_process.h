@@ -24,10 +24,6 @@ ChildResult RunChild(const std::string& name,
                      const std::wstring& extra_args = L"",
                      int timeout_ms = 60000);
 
-// The bytes of a file that others may still write; empty when it cannot be
-// read.
-std::string ReadWholeFile(const std::wstring& path);
-
 // Child cases register themselves by name; main() runs the one named on the
 // command line instead of the tests.
 using ChildCase = std::function<int(int argc, wchar_t** argv)>;

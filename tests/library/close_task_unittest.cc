@@ -28,20 +28,21 @@ TEST(CloseTask, KeepsTheClientUntilTheHostHeardOfTheClose) {
   std::atomic<int> closed_calls{0};
   std::atomic<int> alive_after_release{-1};
   const HWND window = reinterpret_cast<HWND>(0x1234);
-  CefPostTask(TID_UI, base::BindOnce([&, token]() mutable {
-                CefRefPtr<SimpleHandler> client(new SimpleHandler(
-                    MakeQueryAdapter(nullptr),
-                    [token = std::move(token), &closed_calls, window](HWND closed) {
-                      closed_calls += closed == window ? 1 : 100;
-                    },
-                    [] {}));
-                client->OnBeforeClose(new qln_test::FakeBrowser(window));
-                client = nullptr;  // The engine's last reference.
-                alive_after_release = client_alive.expired() ? 0 : 1;
-              }));
+  CefPostTask(
+      TID_UI, base::BindOnce([&, token]() mutable {
+        CefRefPtr<SimpleHandler> client(new SimpleHandler(
+            MakeQueryAdapter(nullptr),
+            [token = std::move(token), &closed_calls, window](HWND closed) {
+              closed_calls += closed == window ? 1 : 100;
+            },
+            [] {}));
+        client->OnBeforeClose(new qln_test::FakeBrowser(window));
+        client = nullptr;  // The engine's last reference.
+        alive_after_release = client_alive.expired() ? 0 : 1;
+      }));
   token.reset();
-  EXPECT_TRUE(qln_test::PumpUntil([&] { return closed_calls.load() > 0; },
-                                  10000));
+  EXPECT_TRUE(
+      qln_test::PumpUntil([&] { return closed_calls.load() > 0; }, 10000));
   EXPECT_EQ(alive_after_release.load(), 1);
   EXPECT_EQ(closed_calls.load(), 1);
   EXPECT_TRUE(

@@ -57,10 +57,12 @@ TEST(Registry, ReusedHandleValueReplacesTheStaleEntry) {
   CefRefPtr<qln_test::FakeBrowser> fresh(new qln_test::FakeBrowser(window));
 
   g_next_browser = stale;
-  library->CreateBrowser(nullptr, "stale", RECT{}, RecordingCallbacks(&created));
+  library->CreateBrowser(nullptr, "stale", RECT{},
+                         RecordingCallbacks(&created));
   EXPECT_FALSE(stale->HasOneRef());  // The registry holds it.
   g_next_browser = fresh;
-  library->CreateBrowser(nullptr, "fresh", RECT{}, RecordingCallbacks(&created));
+  library->CreateBrowser(nullptr, "fresh", RECT{},
+                         RecordingCallbacks(&created));
   g_next_browser = nullptr;
   EXPECT_EQ(created, std::vector<HWND>({window, window}));
   EXPECT_TRUE(stale->HasOneRef());  // Released by the replacement.
