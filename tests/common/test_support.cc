@@ -181,6 +181,14 @@ void RemoveTree(const std::wstring& dir) {
   SHFileOperationW(&op);
 }
 
+RECT ChildRectInParent(HWND child) {
+  RECT rect = {};
+  GetWindowRect(child, &rect);
+  MapWindowPoints(nullptr, GetParent(child), reinterpret_cast<POINT*>(&rect),
+                  2);
+  return rect;
+}
+
 std::string ReadWholeFile(const std::wstring& path) {
   HANDLE file = CreateFileW(path.c_str(), GENERIC_READ,
                             FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,

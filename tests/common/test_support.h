@@ -37,6 +37,9 @@ void PumpFor(int ms);
 HWND CreateTestWindow(const wchar_t* title = L"qln test host",
                       WNDPROC proc = nullptr);
 
+// A child window's rectangle in its parent's client coordinates.
+RECT ChildRectInParent(HWND child);
+
 // A new empty directory under the temp directory; `name` may hold any
 // characters (non-ASCII included).
 std::wstring MakeTempDir(const std::wstring& name);

@@ -121,14 +121,6 @@ class DemoRun {
   PROCESS_INFORMATION process_ = {};
 };
 
-RECT RectInParent(HWND child) {
-  RECT rect = {};
-  GetWindowRect(child, &rect);
-  MapWindowPoints(nullptr, GetParent(child), reinterpret_cast<POINT*>(&rect),
-                  2);
-  return rect;
-}
-
 TEST(CefdemoRecords, StartupAndBrowserRecordsThenResizeBeforeTheBrowser) {
   DemoRun demo(L" http://127.0.0.1:9/start page");
   const HWND main = demo.WaitMainWindow();
@@ -154,7 +146,7 @@ TEST(CefdemoRecords, StartupAndBrowserRecordsThenResizeBeforeTheBrowser) {
   const HWND browser = reinterpret_cast<HWND>(
       static_cast<uintptr_t>(std::stoull(demo.Records()["browser_window"])));
   SendMessageW(main, WM_COMMAND, kResizeCommand, 0);
-  const RECT second = RectInParent(browser);
+  const RECT second = ChildRectInParent(browser);
   EXPECT_EQ(second.left, 400);
   EXPECT_EQ(second.top, 100);
   EXPECT_EQ(second.right - second.left, 1200);

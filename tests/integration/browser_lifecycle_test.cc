@@ -15,14 +15,6 @@ namespace {
 
 constexpr LONG kChildStyle = 0x56010000;
 
-RECT ChildRectInParent(HWND child) {
-  RECT rect = {};
-  GetWindowRect(child, &rect);
-  MapWindowPoints(nullptr, GetParent(child), reinterpret_cast<POINT*>(&rect),
-                  2);
-  return rect;
-}
-
 void ExpectAllOnUiThread(const HostBrowser& browser) {
   for (const CallbackEvent& event : browser.events()) {
     EXPECT_TRUE(event.on_ui_thread) << "callback kind " << event.kind;
