@@ -1,6 +1,7 @@
-// Work that the engine runs on its own threads: whatever it throws stops
-// here, so a failure drops that one operation and the engine's thread, its
-// browsers and the host's process go on.
+// Work that nothing may escape from: the exports on the host's threads, and
+// what the engine runs on its own. Whatever the work throws stops here, so a
+// failure drops that one operation and the caller, the engine's browsers and
+// the host's process go on.
 #ifndef QLN_LIBRARY_GUARDED_CALL_H_
 #define QLN_LIBRARY_GUARDED_CALL_H_
 
