@@ -7,7 +7,8 @@ Prints one line per case and a final "N passed, N failed" line."""
 import os
 import sys
 
-sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)),
+                                "..", "demohost"))
 import demohost_e2e  # noqa: E402
 
 
