@@ -1,9 +1,10 @@
 // The library object's registry where the window handle value can be
 // chosen: this program replaces the engine's CreateBrowserSync with one that
-// hands out fake browsers, so a handle value can come back as the platform
-// may hand it out again.
+// hands out fake browsers (or fails, when it has none), so a handle value can
+// come back as the platform may hand it out again.
 #include <windows.h>
 
+#include <new>
 #include <string>
 #include <vector>
 
@@ -22,6 +23,8 @@ CefRefPtr<CefBrowser> FakeCreateBrowserSync(const CefWindowInfo&,
                                             const CefBrowserSettings&,
                                             CefRefPtr<CefDictionaryValue>,
                                             CefRefPtr<CefRequestContext>) {
+  if (!g_next_browser)
+    throw std::bad_alloc();
   return g_next_browser;
 }
 
@@ -74,6 +77,25 @@ TEST(Registry, ReusedHandleValueReplacesTheStaleEntry) {
   EXPECT_TRUE(fresh->HasOneRef());
   library->DestroyBrowser(window);
   EXPECT_EQ(fresh->host()->close_requests.size(), 1u);
+}
+
+// A creation task whose work throws drops that creation only: nothing is
+// registered or reported, and the next creation works.
+TEST(Registry, FailedCreationTaskIsDroppedAndTheNextWorks) {
+  const HWND window = reinterpret_cast<HWND>(0x5a5b0);
+  CefRefPtr<qln_cef_lib> library(new qln_cef_lib());
+  std::vector<HWND> created;
+  g_next_browser = nullptr;
+  RunLibraryOperation<&qln_cef_lib::CreateBrowser>(
+      library, HWND(), std::string("fails"), RECT{},
+      RecordingCallbacks(&created));
+  EXPECT_TRUE(created.empty());
+  g_next_browser = new qln_test::FakeBrowser(window);
+  RunLibraryOperation<&qln_cef_lib::CreateBrowser>(
+      library, HWND(), std::string("works"), RECT{},
+      RecordingCallbacks(&created));
+  g_next_browser = nullptr;
+  EXPECT_EQ(created, std::vector<HWND>({window}));
 }
 
 }  // namespace
