@@ -6,10 +6,12 @@
 #include <windows.h>
 
 #include <string>
+#include <type_traits>
 #include <unordered_map>
 #include <utility>
 
 #include "browser_callbacks.h"
+#include "guarded_call.h"
 #include "include/base/cef_bind.h"
 #include "include/base/cef_callback.h"
 #include "include/cef_base.h"
@@ -47,15 +49,24 @@ class qln_cef_lib : public CefBaseRefCounted {
 // gets no reference of its own.
 qln_cef_lib* GetLibrary();
 
-// Binds `operation` with a reference to `library` and the arguments (moved
+// The body of a posted task: the operation, guarded, so that what it throws
+// drops that one operation and nothing else.
+template <auto kOperation, typename... Args>
+void RunLibraryOperation(CefRefPtr<qln_cef_lib> library, Args... args) {
+  RunGuarded([&] { (library.get()->*kOperation)(std::move(args)...); });
+}
+
+// Binds `kOperation` with a reference to `library` and the arguments (moved
 // in), and posts it to the UI thread. True when the engine took the task; a
 // refused task is destroyed at once. Callers get the library object before
 // they make their copies.
-template <typename Operation, typename... Args>
-bool PostToLibrary(qln_cef_lib* library, Operation operation, Args&&... args) {
-  return CefPostTask(TID_UI,
-                     base::BindOnce(operation, CefRefPtr<qln_cef_lib>(library),
-                                    std::forward<Args>(args)...));
+template <auto kOperation, typename... Args>
+bool PostToLibrary(qln_cef_lib* library, Args&&... args) {
+  return CefPostTask(
+      TID_UI,
+      base::BindOnce(&RunLibraryOperation<kOperation, std::decay_t<Args>...>,
+                     CefRefPtr<qln_cef_lib>(library),
+                     std::forward<Args>(args)...));
 }
 
 }  // namespace qln

@@ -2,6 +2,8 @@
 
 #include <utility>
 
+#include "guarded_call.h"
+
 namespace qln {
 
 namespace {
@@ -21,11 +23,13 @@ bool QueryHandler::OnQuery(CefRefPtr<CefBrowser> browser,
                            CefRefPtr<Callback> callback) {
   if (!handler_)
     return false;
-  std::string request_utf8 = request.ToString();
   // The router sends the answer only after we return, so the page never hears
-  // "OK" before the host's function is done.
-  handler_(std::move(request_utf8), MakeReplyFunction(callback));
-  return true;
+  // "OK" before the host's function is done. A query that cannot be handed
+  // over is not taken.
+  return RunGuarded([&] {
+    std::string request_utf8 = request.ToString();
+    handler_(std::move(request_utf8), MakeReplyFunction(callback));
+  });
 }
 
 QueryFunction MakeQueryAdapter(std::function<void(std::string)> on_query) {
@@ -40,7 +44,7 @@ QueryFunction MakeQueryAdapter(std::function<void(std::string)> on_query) {
 ReplyFunction MakeReplyFunction(
     CefRefPtr<CefMessageRouterBrowserSide::Callback> callback) {
   return [callback = std::move(callback)](std::string answer) {
-    callback->Success(CefString(answer));
+    RunGuarded([&] { callback->Success(CefString(answer)); });
   };
 }
 

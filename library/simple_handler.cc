@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "data_uri.h"
+#include "guarded_call.h"
 #include "include/base/cef_bind.h"
 #include "include/base/cef_callback.h"
 #include "include/cef_browser.h"
@@ -53,8 +54,12 @@ bool SimpleHandler::OnProcessMessageReceived(
     CefRefPtr<CefFrame> frame,
     CefProcessId source_process,
     CefRefPtr<CefProcessMessage> message) {
-  return message_router_->OnProcessMessageReceived(browser, frame,
-                                                   source_process, message);
+  bool handled = false;
+  RunGuarded([&] {
+    handled = message_router_->OnProcessMessageReceived(
+        browser, frame, source_process, message);
+  });
+  return handled;
 }
 
 void SimpleHandler::OnTitleChange(CefRefPtr<CefBrowser> browser,
@@ -65,13 +70,13 @@ bool SimpleHandler::OnBeforeBrowse(CefRefPtr<CefBrowser> browser,
                                    CefRefPtr<CefRequest> request,
                                    bool user_gesture,
                                    bool is_redirect) {
-  message_router_->OnBeforeBrowse(browser, frame);
+  RunGuarded([&] { message_router_->OnBeforeBrowse(browser, frame); });
   return false;
 }
 
 void SimpleHandler::OnRenderProcessTerminated(CefRefPtr<CefBrowser> browser,
                                               TerminationStatus status) {
-  message_router_->OnRenderProcessTerminated(browser);
+  RunGuarded([&] { message_router_->OnRenderProcessTerminated(browser); });
 }
 
 void SimpleHandler::OnAfterCreated(CefRefPtr<CefBrowser> browser) {}
@@ -84,17 +89,19 @@ bool SimpleHandler::DoClose(CefRefPtr<CefBrowser> browser) {
 }
 
 void SimpleHandler::OnBeforeClose(CefRefPtr<CefBrowser> browser) {
-  message_router_->OnBeforeClose(browser);
+  RunGuarded([&] { message_router_->OnBeforeClose(browser); });
   // A later task, so the host hears of the close only once the engine is done.
-  CefPostTask(TID_UI, base::BindOnce(&SimpleHandler::NotifyClosed,
-                                     CefRefPtr<SimpleHandler>(this),
-                                     WindowOf(browser)));
+  RunGuarded([&] {
+    CefPostTask(TID_UI, base::BindOnce(&SimpleHandler::NotifyClosed,
+                                       CefRefPtr<SimpleHandler>(this),
+                                       WindowOf(browser)));
+  });
 }
 
 void SimpleHandler::OnLoadEnd(CefRefPtr<CefBrowser> browser,
                               CefRefPtr<CefFrame> frame,
                               int httpStatusCode) {
-  on_load_end_();
+  RunGuarded([&] { on_load_end_(); });
 }
 
 void SimpleHandler::OnLoadError(CefRefPtr<CefBrowser> browser,
@@ -104,13 +111,17 @@ void SimpleHandler::OnLoadError(CefRefPtr<CefBrowser> browser,
                                 const CefString& failedUrl) {
   if (errorCode == ERR_ABORTED)
     return;
-  const std::string page = MakeLoadErrorPage(
-      failedUrl.ToString(), errorText.ToString(), static_cast<int>(errorCode));
-  frame->LoadURL(MakeDataUri(page, "text/html"));
+  // The address is the page's to choose: too long a one fails only here.
+  RunGuarded([&] {
+    const std::string page =
+        MakeLoadErrorPage(failedUrl.ToString(), errorText.ToString(),
+                          static_cast<int>(errorCode));
+    frame->LoadURL(MakeDataUri(page, "text/html"));
+  });
 }
 
 void SimpleHandler::NotifyClosed(HWND browser_window) {
-  on_closed_(browser_window);
+  RunGuarded([&] { on_closed_(browser_window); });
 }
 
 }  // namespace qln

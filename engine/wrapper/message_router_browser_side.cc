@@ -41,6 +41,7 @@ class BrowserSideRouter : public CefMessageRouterBrowserSide {
   explicit BrowserSideRouter(const CefMessageRouterConfig& config)
       : query_message_(message_router::QueryMessageName(config)),
         cancel_message_(message_router::CancelMessageName(config)) {}
+  ~BrowserSideRouter() override { cef_probe_pending_query_delta(-reported_); }
   BrowserSideRouter(const BrowserSideRouter&) = delete;
   BrowserSideRouter& operator=(const BrowserSideRouter&) = delete;
 
@@ -127,8 +128,10 @@ class BrowserSideRouter : public CefMessageRouterBrowserSide {
     if (it == pending_.end() || it->second.callback.get() != callback)
       return;
     const Query query = it->second;
-    if (!success || !query.persistent)
+    if (!success || !query.persistent) {
       pending_.erase(it);
+      ReportPending();
+    }
     SendAnswer(query.frame, query.context_id, query.request_id, success,
                error_code, text);
   }
@@ -177,6 +180,7 @@ class BrowserSideRouter : public CefMessageRouterBrowserSide {
             frame,      context_id,
             request_id, persistent,
             handler,    callback};
+        ReportPending();
         return;
       }
     }
@@ -206,6 +210,7 @@ class BrowserSideRouter : public CefMessageRouterBrowserSide {
         ++it;
       }
     }
+    ReportPending();
     for (auto& entry : canceled) {
       const Query& query = entry.second;
       if (tell_page) {
@@ -239,10 +244,18 @@ class BrowserSideRouter : public CefMessageRouterBrowserSide {
     frame->SendProcessMessage(PID_RENDERER, message);
   }
 
+  // Tells the test probe how the number of pending queries changed.
+  void ReportPending() {
+    const int now = static_cast<int>(pending_.size());
+    cef_probe_pending_query_delta(now - reported_);
+    reported_ = now;
+  }
+
   const std::string query_message_;
   const std::string cancel_message_;
   std::vector<Handler*> handlers_;
   std::map<int64, Query> pending_;
+  int reported_ = 0;
   int64 next_query_id_ = 1;
 };
 

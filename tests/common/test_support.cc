@@ -197,6 +197,29 @@ void RemoveTree(const std::wstring& dir) {
   SHFileOperationW(&op);
 }
 
+RECT ChildRectInParent(HWND child) {
+  RECT rect = {};
+  GetWindowRect(child, &rect);
+  MapWindowPoints(nullptr, GetParent(child), reinterpret_cast<POINT*>(&rect),
+                  2);
+  return rect;
+}
+
+std::string ReadWholeFile(const std::wstring& path) {
+  HANDLE file = CreateFileW(path.c_str(), GENERIC_READ,
+                            FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                            OPEN_EXISTING, 0, nullptr);
+  if (file == INVALID_HANDLE_VALUE)
+    return std::string();
+  std::string data;
+  char buffer[4096];
+  DWORD read = 0;
+  while (ReadFile(file, buffer, sizeof(buffer), &read, nullptr) && read > 0)
+    data.append(buffer, read);
+  CloseHandle(file);
+  return data;
+}
+
 int RunProcess(const std::wstring& command_line, int timeout_ms) {
   std::wstring mutable_line = command_line;
   STARTUPINFOW startup = {};

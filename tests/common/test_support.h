@@ -44,10 +44,16 @@ LRESULT CALLBACK DestroyAtChildCreation(HWND window,
                                         WPARAM wparam,
                                         LPARAM lparam);
 
+// A child window's rectangle in its parent's client coordinates.
+RECT ChildRectInParent(HWND child);
+
 // A new empty directory under the temp directory; `name` may hold any
 // characters (non-ASCII included).
 std::wstring MakeTempDir(const std::wstring& name);
 bool CopyInto(const std::wstring& file, const std::wstring& dir);
+// The bytes of a file that others may still write; empty when it cannot be
+// read.
+std::string ReadWholeFile(const std::wstring& path);
 // Deletes a directory tree; failures are ignored.
 void RemoveTree(const std::wstring& dir);
 

@@ -29,21 +29,6 @@ std::wstring OwnDir() {
   return dir.substr(0, dir.find_last_of(L"\\/"));
 }
 
-std::string ReadText(const std::wstring& path) {
-  HANDLE file = CreateFileW(path.c_str(), GENERIC_READ,
-                            FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
-                            OPEN_EXISTING, 0, nullptr);
-  if (file == INVALID_HANDLE_VALUE)
-    return std::string();
-  std::string text;
-  char buffer[4096];
-  DWORD read = 0;
-  while (ReadFile(file, buffer, sizeof(buffer), &read, nullptr) && read)
-    text.append(buffer, read);
-  CloseHandle(file);
-  return text;
-}
-
 bool Contains(const std::vector<std::string>& list, const std::string& item) {
   return std::find(list.begin(), list.end(), item) != list.end();
 }
@@ -101,7 +86,7 @@ class EngineLifecycleTest : public testing::Test {
     return CefInitialize(CefMainArgs(GetModuleHandleW(nullptr)), settings_, app,
                          nullptr);
   }
-  std::string Log() { return ReadText(log_file_); }
+  std::string Log() { return qln_test::ReadWholeFile(log_file_); }
   bool LogHas(const std::string& text) {
     return Log().find(text) != std::string::npos;
   }

@@ -12,6 +12,9 @@ extern "C" CEF_EXPORT void cef_probe_live_object_delta(int delta) {
   live_objects += delta;
 }
 
+// The routers' pending-query reports are not looked at here.
+extern "C" CEF_EXPORT void cef_probe_pending_query_delta(int) {}
+
 int LiveObjects() {
   return live_objects;
 }

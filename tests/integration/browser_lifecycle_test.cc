@@ -16,14 +16,6 @@ namespace {
 
 constexpr LONG kChildStyle = 0x56010000;
 
-RECT ChildRectInParent(HWND child) {
-  RECT rect = {};
-  GetWindowRect(child, &rect);
-  MapWindowPoints(nullptr, GetParent(child), reinterpret_cast<POINT*>(&rect),
-                  2);
-  return rect;
-}
-
 void ExpectAllOnUiThread(const HostBrowser& browser) {
   for (const CallbackEvent& event : browser.events()) {
     EXPECT_TRUE(event.on_ui_thread) << "callback kind " << event.kind;
@@ -206,6 +198,20 @@ TEST(BrowserLifecycle, NullCallbacksAndNullUserDataStillMakeARegisteredBrowser) 
   PumpFor(300);
   EXPECT_EQ(HostBrowser::stray_calls(), strays);
   DestroyWindow(parent);
+  EXPECT_TRUE(WaitForBaselineObjects());
+}
+
+TEST(BrowserLifecycle, MissingAddressWithALengthOpensAnEmptyAddress) {
+  HostBrowser browser("");
+  qln_cef_browser_params params =
+      browser.Params(EngineEnvironment::host_window());
+  params.url = nullptr;
+  params.url_length = 16;
+  ASSERT_TRUE(OpenBrowser(&browser, params));
+  const auto frames = cef_probe::FrameUrls(browser.window());
+  ASSERT_FALSE(frames.empty());
+  EXPECT_EQ(frames[0], "");
+  ASSERT_TRUE(CloseBrowser(&browser));
   EXPECT_TRUE(WaitForBaselineObjects());
 }
 

@@ -4,7 +4,6 @@
 
 #include <windows.h>
 
-#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -165,16 +164,16 @@ std::vector<std::string> SupportedOsIds(const std::string& manifest) {
     size_t start = at + tag.size();
     ids.push_back(manifest.substr(start, manifest.find('"', start) - start));
   }
-  std::sort(ids.begin(), ids.end());
   return ids;
 }
 
 TEST(BuiltFiles, ManifestsRunAsInvokerAndOnlyPagehostListsOperatingSystems) {
-  std::vector<std::string> five = {
-      "{1f676c76-80e1-4239-95bb-83d0f6d0da78}",
-      "{35138b9a-5d96-4fbd-8e2d-a2440225f93a}",
-      "{4a2f28e3-53b9-4441-ba9c-d69d4a4a6e38}",
+  // Windows 10, 8.1, 8, 7 and Vista, in this order.
+  const std::vector<std::string> five = {
       "{8e0f7a12-bfb3-4fe8-b9a5-48fd50a15a9a}",
+      "{1f676c76-80e1-4239-95bb-83d0f6d0da78}",
+      "{4a2f28e3-53b9-4441-ba9c-d69d4a4a6e38}",
+      "{35138b9a-5d96-4fbd-8e2d-a2440225f93a}",
       "{e2011457-1546-43c5-a5fe-008deee3d3f0}"};
   for (const wchar_t* file : kDeliverables) {
     SCOPED_TRACE(ToUtf8(file));

@@ -25,6 +25,30 @@ LRESULT CALLBACK HostWindowProc(HWND window, UINT message, WPARAM wparam,
   return DefWindowProcW(window, message, wparam, lparam);
 }
 
+// LiveObjects() once the count has stopped changing.
+int SettledObjects() {
+  int last = -1;
+  PumpUntil(
+      [&last] {
+        int now = cef_probe::LiveObjects();
+        bool stable = now == last;
+        last = now;
+        return stable;
+      },
+      5000);
+  PumpFor(300);
+  return cef_probe::LiveObjects();
+}
+
+// Each test starts from its own baseline, so an object left behind fails only
+// the test that left it.
+class BaselinePerTest : public testing::EmptyTestEventListener {
+ public:
+  void OnTestStart(const testing::TestInfo&) override {
+    g_baseline = SettledObjects();
+  }
+};
+
 class Environment : public testing::Environment {
  public:
   void SetUp() override {
@@ -37,20 +61,11 @@ class Environment : public testing::Environment {
     params.log_file = log.data();
     params.log_file_length = static_cast<uint32_t>(log.size());
     Api().initialize2(&params);
-    // The first queueing call makes the library object; the baseline counts
-    // it, with the engine idle again.
+    // The first queueing call makes the library object; every baseline
+    // counts it, with the engine idle again.
     ASSERT_TRUE(Api().delete_all_cookies());
-    int last = -1;
-    PumpUntil(
-        [&last] {
-          int now = cef_probe::LiveObjects();
-          bool stable = now == last;
-          last = now;
-          return stable;
-        },
-        5000);
-    PumpFor(300);
-    g_baseline = cef_probe::LiveObjects();
+    g_baseline = SettledObjects();
+    testing::UnitTest::GetInstance()->listeners().Append(new BaselinePerTest);
   }
 
   void TearDown() override {

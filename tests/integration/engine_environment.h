@@ -17,7 +17,8 @@ class EngineEnvironment {
  public:
   static HWND host_window();
   static int host_close_requests();
-  // LiveObjects() with the library object made and the engine idle.
+  // LiveObjects() at the start of the current test, with the library object
+  // made and the engine idle.
   static int baseline_objects();
   static const std::wstring& log_file();
 };

@@ -10,6 +10,7 @@
 
 #include "engine_environment.h"
 #include "include/test/cef_test_probe.h"
+#include "silent_server.h"
 #include "test_pages.h"
 #include "test_support.h"
 
@@ -78,6 +79,48 @@ TEST(Script, QueuedAfterDestroyIsDropped) {
   EXPECT_TRUE(WaitForBaselineObjects());
 }
 
+TEST(Script, GoesToTheMainFrameWithItsCurrentAddressAndLineZero) {
+  Pages().Route("/moves-on", "<html><body><script>location.href = '/plain';"
+                             "</script></body></html>");
+  HostBrowser browser(Pages().Url("/moves-on"));
+  ASSERT_TRUE(OpenBrowser(&browser));
+  const std::string current = Pages().Url("/plain");
+  ASSERT_TRUE(PumpUntil([&] {
+    auto urls = FrameUrls(browser);
+    return !urls.empty() && urls[0] == current &&
+           cef_probe::Eval(browser.window(), 0, "document.title", 2000) ==
+               "plain";
+  }));
+  const size_t before = cef_probe::ScriptSources().size();
+  ExecuteScript(browser.window(), "window.ran = true;");
+  ASSERT_TRUE(PumpUntil(
+      [&] { return cef_probe::ScriptSources().size() > before; }));
+  EXPECT_EQ(cef_probe::ScriptSources().back(), current + "\t0");
+  ASSERT_TRUE(CloseBrowser(&browser));
+  EXPECT_TRUE(WaitForBaselineObjects());
+}
+
+// A zero length or a missing text is an empty script: nothing of the text
+// is read.
+TEST(Script, ZeroLengthOrMissingTextIsAnEmptyScript) {
+  HostBrowser browser(Pages().Url("/plain"));
+  ASSERT_TRUE(OpenBrowser(&browser));
+  ASSERT_TRUE(browser.WaitLoadEnds(1));
+  const size_t before = cef_probe::ScriptsExecuted().size();
+  const std::string text = "cefQuery({request: 'must not run'});";
+  Api().execute_javascript(browser.window(), text.data(), 0);
+  Api().execute_javascript(browser.window(), nullptr, 64);
+  ASSERT_TRUE(PumpUntil(
+      [&] { return cef_probe::ScriptsExecuted().size() >= before + 2; }));
+  const auto scripts = cef_probe::ScriptsExecuted();
+  EXPECT_EQ(scripts[before], "");
+  EXPECT_EQ(scripts[before + 1], "");
+  PumpFor(300);
+  EXPECT_TRUE(browser.queries().empty());
+  ASSERT_TRUE(CloseBrowser(&browser));
+  EXPECT_TRUE(WaitForBaselineObjects());
+}
+
 TEST(LoadEnd, EveryFrameLoadReachesTheHostWhateverItsStatus) {
   Pages().Route("/frame-ok", "<html><body>ok</body></html>");
   Pages().Route("/two-frames",
@@ -143,53 +186,6 @@ TEST(LoadError, FailedSubFrameShowsTheErrorPageOnlyThere) {
   EXPECT_TRUE(WaitForBaselineObjects());
 }
 
-// Accepts connections and never answers, so a navigation there stays
-// pending until something replaces it.
-class SilentServer {
- public:
-  SilentServer() {
-    WSADATA data;
-    WSAStartup(MAKEWORD(2, 2), &data);
-    listener_ = socket(AF_INET, SOCK_STREAM, IPPROTO_TCP);
-    sockaddr_in address = {};
-    address.sin_family = AF_INET;
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    bind(listener_, reinterpret_cast<sockaddr*>(&address), sizeof(address));
-    listen(listener_, 8);
-    int length = sizeof(address);
-    getsockname(listener_, reinterpret_cast<sockaddr*>(&address), &length);
-    port_ = ntohs(address.sin_port);
-    thread_ = std::thread([this] {
-      SOCKET client;
-      while ((client = accept(listener_, nullptr, nullptr)) != INVALID_SOCKET) {
-        std::lock_guard<std::mutex> lock(mutex_);
-        clients_.push_back(client);
-      }
-    });
-  }
-  ~SilentServer() {
-    closesocket(listener_);
-    thread_.join();
-    for (SOCKET client : clients_)
-      closesocket(client);
-    WSACleanup();
-  }
-  std::string Url() const {
-    return "http://127.0.0.1:" + std::to_string(port_) + "/never";
-  }
-  size_t connections() {
-    std::lock_guard<std::mutex> lock(mutex_);
-    return clients_.size();
-  }
-
- private:
-  SOCKET listener_ = INVALID_SOCKET;
-  int port_ = 0;
-  std::mutex mutex_;
-  std::vector<SOCKET> clients_;
-  std::thread thread_;
-};
-
 TEST(LoadError, AbortedLoadShowsNoErrorPage) {
   auto silent = std::make_unique<SilentServer>();
   Pages().Route("/replaced", "<html><body>replacement</body></html>");
@@ -248,9 +244,13 @@ TEST(Cookies, DeleteAllCookiesEmptiesTheJar) {
   ASSERT_TRUE(OpenBrowser(&browser));
   ASSERT_TRUE(PumpUntil([] { return !cef_probe::Cookies().empty(); }));
   ASSERT_TRUE(CloseBrowser(&browser));
-  // No browser is needed for the deletion.
+  // No browser is needed for the deletion, which runs on the UI thread.
+  const size_t deletions = cef_probe::CookieDeletionThreads().size();
   EXPECT_TRUE(Api().delete_all_cookies());
   EXPECT_TRUE(PumpUntil([] { return cef_probe::Cookies().empty(); }));
+  const auto threads = cef_probe::CookieDeletionThreads();
+  ASSERT_EQ(threads.size(), deletions + 1);
+  EXPECT_EQ(threads.back(), "ui");
   EXPECT_TRUE(WaitForBaselineObjects());
 }
 

@@ -3,9 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
-#include <condition_variable>
 #include <cstring>
-#include <mutex>
 #include <thread>
 #include <vector>
 
@@ -139,9 +137,10 @@ QLN_CHILD_CASE(no_library_object) {
   return 0;
 }
 
-// Sixteen threads make their first queueing call at the same moment. The
-// engine is stopped first, so every task is refused and freed at once and
-// only the library object itself stays alive.
+// Sixteen threads make their first queueing call at the same moment: each
+// spins until all are ready, so their first calls meet. The engine is
+// stopped first, so every task is refused and freed at once and only the
+// library object itself stays alive.
 QLN_CHILD_CASE(first_calls_race) {
   QlnCefApi api;
   if (!api.Load())
@@ -151,32 +150,121 @@ QLN_CHILD_CASE(first_calls_race) {
   api.shutdown();
   const int before = cef_probe::LiveObjects();
 
-  std::mutex mutex;
-  std::condition_variable go;
-  bool started = false;
+  constexpr int kThreads = 16;
+  std::atomic<int> ready{0};
+  std::atomic<bool> go{false};
   std::atomic<int> queued{0};
   std::vector<std::thread> threads;
-  for (int i = 0; i < 16; ++i) {
+  for (int i = 0; i < kThreads; ++i) {
     threads.emplace_back([&, i] {
-      {
-        std::unique_lock<std::mutex> lock(mutex);
-        go.wait(lock, [&] { return started; });
-      }
+      ++ready;
+      while (!go.load())
+        std::this_thread::yield();
       bool result = (i % 2) ? api.delete_all_cookies()
                             : api.browser_destroy(reinterpret_cast<HWND>(
                                   static_cast<intptr_t>(0x100 + i)));
       queued += result ? 1 : 0;
     });
   }
-  {
-    std::lock_guard<std::mutex> lock(mutex);
-    started = true;
-  }
-  go.notify_all();
+  while (ready.load() < kThreads)
+    std::this_thread::yield();
+  go = true;
   for (std::thread& thread : threads)
     thread.join();
   Report("queued", queued.load());
   Report("objects_added", cef_probe::LiveObjects() - before);
+  return 0;
+}
+
+// --call=execute|create3|destroy: the first queueing call of the process,
+// with an argument that cannot be copied where there is one.
+QLN_CHILD_CASE(first_call) {
+  QlnCefApi api;
+  if (!api.Load())
+    return 10;
+  const std::string call = ToUtf8(SwitchValue(argc, argv, L"call"));
+  const int before = cef_probe::LiveObjects();
+  const char text[] = "abc";
+  if (call == "execute") {
+    api.execute_javascript(nullptr, text, 0x80000000u);
+  } else if (call == "create3") {
+    qln_cef_browser_params browser = {};
+    browser.size = sizeof(browser);
+    browser.url = text;
+    browser.url_length = 0x80000000u;
+    api.browser_create3(&browser);
+  } else {
+    api.browser_destroy(nullptr);
+  }
+  Report("objects_added", cef_probe::LiveObjects() - before);
+  // Unloading the library frees the object.
+  FreeLibrary(api.module);
+  Report("objects_after_unload", cef_probe::LiveObjects() - before);
+  return 0;
+}
+
+int g_refused_callbacks = 0;
+
+void QLN_CEF_CALL CountCreated(HWND, void*) {
+  ++g_refused_callbacks;
+}
+void QLN_CEF_CALL CountQuery(const char*, void*) {
+  ++g_refused_callbacks;
+}
+void QLN_CEF_CALL CountClosed(HWND, void*) {
+  ++g_refused_callbacks;
+}
+void QLN_CEF_CALL CountLoadEnd(void*) {
+  ++g_refused_callbacks;
+}
+
+// A browser asked for after shut-down: the engine refuses the task, which
+// goes with its copies, and no callback ever comes.
+QLN_CHILD_CASE(refused_create) {
+  QlnCefApi api;
+  if (!api.Load())
+    return 10;
+  const HWND parent = CreateTestWindow(L"qln refused create");
+  qln_cef_init_params params = QuietInitParams();
+  api.initialize2(&params);
+  api.shutdown();
+  api.delete_all_cookies();  // The library object, made before counting.
+  const int before = cef_probe::LiveObjects();
+  const std::string url = "about:blank";
+  qln_cef_browser_params browser = {};
+  browser.size = sizeof(browser);
+  browser.parent = parent;
+  browser.right = 100;
+  browser.bottom = 100;
+  browser.url = url.data();
+  browser.url_length = static_cast<uint32_t>(url.size());
+  browser.on_created = CountCreated;
+  browser.on_query = CountQuery;
+  browser.on_closed = CountClosed;
+  browser.on_load_end = CountLoadEnd;
+  api.browser_create3(&browser);
+  PumpFor(1000);
+  Report("callbacks", g_refused_callbacks);
+  Report("objects_added", cef_probe::LiveObjects() - before);
+  DestroyWindow(parent);
+  return 0;
+}
+
+// Two start-ups before one shut-down, the first with a log file: the
+// engine hears the second one too (and logs that it already runs).
+QLN_CHILD_CASE(second_startup) {
+  QlnCefApi api;
+  if (!api.Load())
+    return 10;
+  const std::string log = ToUtf8(SwitchValue(argc, argv, L"log"));
+  qln_cef_init_params first = QuietInitParams();
+  first.log_file = log.data();
+  first.log_file_length = static_cast<uint32_t>(log.size());
+  api.initialize2(&first);
+  qln_cef_init_params second = QuietInitParams();
+  api.initialize2(&second);
+  Report("initialize_count", cef_probe::InitializeCount());
+  api.shutdown();
   return 0;
 }
 
@@ -353,11 +441,55 @@ TEST(LibraryObject, NotMadeByStartupAndShutdownAlone) {
   EXPECT_EQ(child.values["cookies_after_shutdown"], "0");
 }
 
+// Each run is a fresh process, whose first calls race for the creation.
 TEST(LibraryObject, MadeOnceWhenSixteenThreadsCallFirstTogether) {
-  ChildResult child = RunChild("first_calls_race");
+  for (int run = 0; run < 10; ++run) {
+    SCOPED_TRACE("run " + std::to_string(run));
+    ChildResult child = RunChild("first_calls_race");
+    ExpectCleanChild(child);
+    EXPECT_EQ(child.values["queued"], "0");
+    ASSERT_EQ(child.values["objects_added"], "1");
+  }
+}
+
+class FirstCall : public testing::TestWithParam<const wchar_t*> {};
+
+// A copy that fails comes after the library object is made; the object goes
+// when the library is unloaded.
+TEST_P(FirstCall, MakesTheLibraryObjectWhichUnloadingFrees) {
+  ChildResult child =
+      RunChild("first_call", std::wstring(L"--call=") + GetParam());
   ExpectCleanChild(child);
-  EXPECT_EQ(child.values["queued"], "0");
   EXPECT_EQ(child.values["objects_added"], "1");
+  EXPECT_EQ(child.values["objects_after_unload"], "0");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Calls,
+    FirstCall,
+    testing::Values(L"execute", L"create3", L"destroy"),
+    [](const testing::TestParamInfo<const wchar_t*>& info) {
+      return ToUtf8(info.param);
+    });
+
+TEST(LibraryObject, RefusedCreationCallsNothingBackAndKeepsNothing) {
+  ChildResult child = RunChild("refused_create");
+  ExpectCleanChild(child);
+  EXPECT_EQ(child.values["callbacks"], "0");
+  EXPECT_EQ(child.values["objects_added"], "0");
+}
+
+TEST(StartupRepeated, SecondStartupReachesTheEngine) {
+  const std::wstring dir = MakeTempDir(L"qln-second-startup");
+  const std::wstring log = dir + L"\\engine.log";
+  ChildResult child = RunChild("second_startup", L"\"--log=" + log + L"\"");
+  ExpectCleanChild(child);
+  EXPECT_EQ(child.values["initialize_count"], "1");
+  const std::string text = ReadWholeFile(log);
+  EXPECT_NE(text.find("CefInitialize: the engine already runs"),
+            std::string::npos)
+      << text;
+  RemoveTree(dir);
 }
 
 struct ProcessEndCase {

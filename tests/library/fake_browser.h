@@ -10,6 +10,7 @@
 
 #include "include/cef_browser.h"
 #include "include/cef_frame.h"
+#include "include/cef_v8.h"
 
 namespace qln_test {
 
@@ -45,8 +46,13 @@ class FakeHost : public CefBrowserHost {
  public:
   explicit FakeHost(HWND window) : window_(window) {}
 
+  // The force_close argument of every CloseBrowser call.
+  std::vector<bool> close_requests;
+
   CefRefPtr<CefBrowser> GetBrowser() override { return nullptr; }
-  void CloseBrowser(bool force_close) override {}
+  void CloseBrowser(bool force_close) override {
+    close_requests.push_back(force_close);
+  }
   bool TryCloseBrowser() override { return false; }
   CefWindowHandle GetWindowHandle() override { return window_; }
   CefRefPtr<CefClient> GetClient() override { return nullptr; }
@@ -60,6 +66,8 @@ class FakeBrowser : public CefBrowser {
  public:
   explicit FakeBrowser(HWND window)
       : host_(new FakeHost(window)), main_frame_(new FakeFrame(true)) {}
+
+  FakeHost* host() { return host_.get(); }
 
   bool IsValid() override { return true; }
   CefRefPtr<CefBrowserHost> GetHost() override { return host_; }
@@ -82,7 +90,7 @@ class FakeBrowser : public CefBrowser {
   }
 
  private:
-  CefRefPtr<CefBrowserHost> host_;
+  CefRefPtr<FakeHost> host_;
   CefRefPtr<CefFrame> main_frame_;
   IMPLEMENT_REFCOUNTING(FakeBrowser);
 };

@@ -1,5 +1,6 @@
 #include "query_handler.h"
 
+#include <new>
 #include <string>
 #include <vector>
 
@@ -51,6 +52,22 @@ TEST_F(QueryHandlerTest, HostReturnsBeforeTheAnswerIsGiven) {
   EXPECT_EQ((std::vector<std::string>{"host first", "success OK", "host second",
                                       "success OK"}),
             events_);
+}
+
+// A query whose handing-over fails is not taken (the router then answers
+// it as unhandled); the next query is served all the same.
+TEST_F(QueryHandlerTest, FailedQueryIsNotTakenAndTheNextIsServed) {
+  bool fail = true;
+  QueryHandler handler([this, &fail](std::string request, ReplyFunction reply) {
+    if (fail)
+      throw std::bad_alloc();
+    events_.push_back("host " + request);
+    reply("OK");
+  });
+  EXPECT_FALSE(Offer(handler, "first"));
+  fail = false;
+  EXPECT_TRUE(Offer(handler, "second"));
+  EXPECT_EQ((std::vector<std::string>{"host second", "success OK"}), events_);
 }
 
 TEST_F(QueryHandlerTest, RequestReachesTheHostAsUtf8) {

@@ -2,6 +2,7 @@
 
 #include <functional>
 #include <memory>
+#include <new>
 #include <string>
 #include <vector>
 
@@ -146,6 +147,28 @@ TEST_F(SimpleHandlerTest, RefusedCloseNotificationReleasesItsReference) {
 
   handler->NotifyClosed(reinterpret_cast<HWND>(0x1234));
   EXPECT_EQ(std::vector<std::string>{"closed"}, events_);
+}
+
+// What an engine event's own work throws stays inside that event: the
+// operation is dropped and the next event is served.
+TEST_F(SimpleHandlerTest, AFailedOperationIsDroppedAndTheNextIsServed) {
+  int calls = 0;
+  CefRefPtr<SimpleHandler> handler(new SimpleHandler(
+      MakeQueryAdapter([](std::string) {}),
+      [&calls](HWND) {
+        ++calls;
+        throw std::bad_alloc();
+      },
+      [&calls] {
+        ++calls;
+        throw std::bad_alloc();
+      }));
+  CefRefPtr<FakeBrowser> browser(new FakeBrowser(nullptr));
+  for (int round = 0; round < 2; ++round) {
+    handler->OnLoadEnd(browser, browser->GetMainFrame(), 200);
+    handler->NotifyClosed(nullptr);
+  }
+  EXPECT_EQ(4, calls);
 }
 
 TEST_F(SimpleHandlerTest, NavigationsGoAheadAndOtherEventsStayQuiet) {

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "failing_allocations.h"
 #include "include/cef_process_message.h"
 #include "include/test/cef_test_probe.h"
 
@@ -42,6 +43,30 @@ TEST(CefAppRenderAdapterTest, RouterIgnoresForeignMessages) {
                                                  Message("otherMsg")));
   EXPECT_FALSE(adapter->OnProcessMessageReceived(nullptr, nullptr, PID_BROWSER,
                                                  Message("cefQuery")));
+}
+
+// The router's own messages are claimed, whatever they answer.
+TEST(CefAppRenderAdapterTest, RouterClaimsItsOwnMessages) {
+  CefRefPtr<CefAppRenderAdapter> adapter = new CefAppRenderAdapter();
+  adapter->OnWebKitInitialized();
+  EXPECT_TRUE(adapter->OnProcessMessageReceived(nullptr, nullptr, PID_BROWSER,
+                                                Message("cefQueryMsg")));
+}
+
+// What an entry point's own work throws stays inside it: that call is
+// dropped, and the next one works.
+TEST(CefAppRenderAdapterTest, AFailedCallIsDroppedAndTheNextWorks) {
+  CefRefPtr<CefAppRenderAdapter> adapter = new CefAppRenderAdapter();
+  CefRefPtr<CefProcessMessage> answer = Message("cefQueryMsg");
+  {
+    qln_test::FailingAllocations failing;
+    adapter->OnWebKitInitialized();
+  }
+  EXPECT_FALSE(
+      adapter->OnProcessMessageReceived(nullptr, nullptr, PID_BROWSER, answer));
+  adapter->OnWebKitInitialized();
+  EXPECT_TRUE(
+      adapter->OnProcessMessageReceived(nullptr, nullptr, PID_BROWSER, answer));
 }
 
 // The probe counts every reference-counted object of the process: a second

@@ -17,6 +17,9 @@ extern "C" {
 // Stand-in only: every reference-counted object reports its birth (+1) and
 // death (-1) so that tests can count the live ones of the process.
 CEF_EXPORT void cef_probe_live_object_delta(int delta);
+// Stand-in only: the wrapper's browser-side routers report each query they
+// start (+1) or stop (-1) holding.
+CEF_EXPORT void cef_probe_pending_query_delta(int delta);
 
 #ifdef __cplusplus
 }

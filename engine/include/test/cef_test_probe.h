@@ -41,6 +41,12 @@ CEF_EXPORT std::vector<std::string> ConsoleMessages();
 CEF_EXPORT std::vector<std::string> Cookies();
 // The code of every ExecuteJavaScript, in order.
 CEF_EXPORT std::vector<std::string> ScriptsExecuted();
+// "script_url\tstart_line" of every ExecuteJavaScript, in order.
+CEF_EXPORT std::vector<std::string> ScriptSources();
+// Every DeleteCookies call, in order: "ui" when made on TID_UI, else "other".
+CEF_EXPORT std::vector<std::string> CookieDeletionThreads();
+// Queries pending in the browser-side message routers of this process.
+CEF_EXPORT int PendingRouterQueries();
 // The current URL of every frame of that browser, main frame first.
 CEF_EXPORT std::vector<std::string> FrameUrls(HWND browser_window);
 

@@ -27,6 +27,10 @@ std::vector<std::string> ScriptsExecuted() {
   return cef_engine::RecordedScripts();
 }
 
+std::vector<std::string> ScriptSources() {
+  return cef_engine::RecordedScriptSources();
+}
+
 int LiveBrowsers() {
   return cef_engine::BrowserCount();
 }

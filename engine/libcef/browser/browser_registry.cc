@@ -16,6 +16,7 @@ struct Registry {
   std::vector<std::string> alerts;
   std::vector<std::string> console_messages;
   std::vector<std::string> scripts;
+  std::vector<std::string> script_sources;
 };
 
 // Never destroyed: its browsers' teardown would wait for threads that
@@ -104,8 +105,12 @@ void RecordConsoleMessage(const std::string& text) {
   Append(&GetRegistry().console_messages, text);
 }
 
-void RecordScriptExecuted(const std::string& code) {
+void RecordScriptExecuted(const std::string& code,
+                          const std::string& script_url,
+                          int start_line) {
   Append(&GetRegistry().scripts, code);
+  Append(&GetRegistry().script_sources,
+         script_url + "\t" + std::to_string(start_line));
 }
 
 std::vector<std::string> RecordedAlerts() {
@@ -118,6 +123,10 @@ std::vector<std::string> RecordedConsoleMessages() {
 
 std::vector<std::string> RecordedScripts() {
   return Snapshot(GetRegistry().scripts);
+}
+
+std::vector<std::string> RecordedScriptSources() {
+  return Snapshot(GetRegistry().script_sources);
 }
 
 }  // namespace cef_engine

@@ -28,10 +28,13 @@ int BrowserCount();
 // Process-wide records of what pages and clients did.
 void RecordAlert(const std::string& text);
 void RecordConsoleMessage(const std::string& text);
-void RecordScriptExecuted(const std::string& code);
+void RecordScriptExecuted(const std::string& code,
+                          const std::string& script_url,
+                          int start_line);
 std::vector<std::string> RecordedAlerts();
 std::vector<std::string> RecordedConsoleMessages();
 std::vector<std::string> RecordedScripts();
+std::vector<std::string> RecordedScriptSources();
 
 }  // namespace cef_engine
 

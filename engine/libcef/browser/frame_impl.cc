@@ -26,7 +26,7 @@ void FrameImpl::LoadURL(const CefString& url) {
 void FrameImpl::ExecuteJavaScript(const CefString& code,
                                   const CefString& script_url,
                                   int start_line) {
-  RecordScriptExecuted(code.ToString());
+  RecordScriptExecuted(code.ToString(), script_url.ToString(), start_line);
   browser_->ExecuteInFrame(id_, code.ToString(), script_url.ToString(),
                            start_line);
 }

@@ -5,6 +5,7 @@
 #include "include/cef_cookie.h"
 #include "libcef/common/task_loop.h"
 #include "libcef/core/cookie_jar.h"
+#include "libcef/core/engine_state.h"
 
 namespace cef_engine {
 
@@ -87,6 +88,7 @@ class CookieManagerImpl : public CefCookieManager {
   bool DeleteCookies(const CefString& url,
                      const CefString& cookie_name,
                      CefRefPtr<CefDeleteCookiesCallback> callback) override {
+    RecordCookieDeletion();
     std::string host = url.empty() ? std::string() : HostOf(url.ToString());
     if (!url.empty() && host.empty())
       return false;

@@ -2,6 +2,7 @@
 #include <atomic>
 #include <cstddef>
 
+#include "include/cef_task.h"
 #include "include/test/cef_test_probe.h"
 #include "libcef/common/utf_convert.h"
 #include "libcef/core/cookie_jar.h"
@@ -10,6 +11,7 @@
 namespace {
 
 std::atomic<int> g_live_objects{0};
+std::atomic<int> g_pending_queries{0};
 
 struct Field {
   const char* name;
@@ -65,6 +67,21 @@ extern "C" void cef_probe_live_object_delta(int delta) {
   g_live_objects += delta;
 }
 
+extern "C" void cef_probe_pending_query_delta(int delta) {
+  g_pending_queries += delta;
+}
+
+namespace cef_engine {
+
+void RecordCookieDeletion() {
+  const char* thread = CefCurrentlyOn(TID_UI) ? "ui" : "other";
+  ProbeRecord& probe = Probe();
+  std::lock_guard<std::mutex> lock(probe.lock);
+  probe.cookie_deletion_threads.push_back(thread);
+}
+
+}  // namespace cef_engine
+
 namespace cef_probe {
 
 std::string SettingText(const std::string& field) {
@@ -108,6 +125,16 @@ std::vector<std::string> BrowserProcessArgv() {
 
 int LiveObjects() {
   return g_live_objects;
+}
+
+int PendingRouterQueries() {
+  return g_pending_queries;
+}
+
+std::vector<std::string> CookieDeletionThreads() {
+  cef_engine::ProbeRecord& probe = cef_engine::Probe();
+  std::lock_guard<std::mutex> lock(probe.lock);
+  return probe.cookie_deletion_threads;
 }
 
 std::vector<Subprocess> Subprocesses() {

@@ -45,8 +45,11 @@ struct ProbeRecord {
   int initialize_count = 0;
   std::vector<std::string> argv;
   std::vector<ProbedSubprocess> subprocesses;
+  std::vector<std::string> cookie_deletion_threads;
 };
 ProbeRecord& Probe();
+// Notes which thread a DeleteCookies call came on.
+void RecordCookieDeletion();
 
 }  // namespace cef_engine
 
