@@ -101,6 +101,10 @@ std::wstring OutputFile(const std::wstring& name) {
   return OutputDir() + L"\\" + name;
 }
 
+std::wstring OtherHashEngineFile() {
+  return WideFromLiteral(QLN_OUTPUT_DIR) + L"\\otherhash\\libcef.dll";
+}
+
 std::string ToUtf8(const std::wstring& text) {
   if (text.empty())
     return std::string();

@@ -23,6 +23,9 @@ std::wstring OutputDir();
 std::wstring SourceDir();
 // OutputDir() + L"\\" + name.
 std::wstring OutputFile(const std::wstring& name);
+// The stand-in engine built to report another API hash; only this tree's own
+// build has it, whichever out/ the tests run on.
+std::wstring OtherHashEngineFile();
 
 std::string ToUtf8(const std::wstring& text);
 std::wstring ToWide(const std::string& utf8);

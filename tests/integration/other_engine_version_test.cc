@@ -16,7 +16,7 @@ TEST(OtherEngineVersion, StartupStartsNothingAndEveryExportReturns) {
   const std::wstring dir = MakeTempDir(L"qln-library-otherhash");
   ASSERT_TRUE(CopyInto(OutputFile(L"qln_cef.dll"), dir));
   ASSERT_TRUE(CopyInto(OutputFile(L"pagehost.exe"), dir));
-  ASSERT_TRUE(CopyInto(OutputFile(L"otherhash\\libcef.dll"), dir));
+  ASSERT_TRUE(CopyInto(OtherHashEngineFile(), dir));
   {
     QlnCefApi api;
     ASSERT_TRUE(api.Load(dir + L"\\qln_cef.dll"));

@@ -9,7 +9,7 @@
 
 #include "fake_browser.h"
 #include "gtest/gtest.h"
-#include "include/base/cef_bind.h"
+#include "include/base/cef_callback.h"
 #include "include/wrapper/cef_closure_task.h"
 #include "simple_handler.h"
 #include "test_engine.h"

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "include/cef_browser.h"
+#include "include/cef_client.h"
 #include "include/cef_frame.h"
 #include "include/cef_v8.h"
 

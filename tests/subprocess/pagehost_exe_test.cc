@@ -46,7 +46,7 @@ TEST(PagehostExeTest, EndsWithZeroBesideAnotherApiVersion) {
   const std::wstring dir = qln_test::MakeTempDir(L"qln-otherhash");
   ASSERT_TRUE(qln_test::CopyInto(qln_test::OutputFile(L"pagehost.exe"), dir));
   ASSERT_TRUE(
-      qln_test::CopyInto(qln_test::OutputFile(L"otherhash\\libcef.dll"), dir));
+      qln_test::CopyInto(qln_test::OtherHashEngineFile(), dir));
   const std::wstring program = dir + L"\\pagehost.exe";
   for (const wchar_t* arguments :
        {L"", L"--type=renderer --channel=none", L"--type=gpu-process"}) {
