@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <thread>
 
 #include "include/cef_app.h"
 #include "include/test/cef_test_probe.h"
@@ -72,6 +73,56 @@ class SilentServer {
  private:
   SOCKET socket_;
   int port_ = 0;
+};
+
+// A loopback server that reads each request and then ends the connection
+// without an answer: with a reset, or with a plain close.
+class HangUpServer {
+ public:
+  explicit HangUpServer(bool reset) : reset_(reset) {
+    listener_ = socket(AF_INET, SOCK_STREAM, IPPROTO_TCP);
+    sockaddr_in address = {};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    bind(listener_, reinterpret_cast<sockaddr*>(&address), sizeof(address));
+    listen(listener_, 8);
+    int size = sizeof(address);
+    getsockname(listener_, reinterpret_cast<sockaddr*>(&address), &size);
+    port_ = ntohs(address.sin_port);
+    thread_ = std::thread([this] { Serve(); });
+  }
+  ~HangUpServer() {
+    closesocket(listener_);  // Ends accept().
+    thread_.join();
+  }
+  std::string Url() const {
+    return "http://127.0.0.1:" + std::to_string(port_) +
+           (reset_ ? "/reset" : "/hang-up");
+  }
+
+ private:
+  void Serve() {
+    for (;;) {
+      SOCKET client = accept(listener_, nullptr, nullptr);
+      if (client == INVALID_SOCKET)
+        return;
+      char request[4096];
+      recv(client, request, sizeof(request), 0);
+      if (reset_) {
+        linger abortive = {1, 0};
+        setsockopt(client, SOL_SOCKET, SO_LINGER,
+                   reinterpret_cast<char*>(&abortive), sizeof(abortive));
+      } else {
+        shutdown(client, SD_SEND);
+      }
+      closesocket(client);
+    }
+  }
+
+  const bool reset_;
+  SOCKET listener_;
+  int port_ = 0;
+  std::thread thread_;
 };
 
 // A loopback port with nothing listening.
@@ -223,15 +274,55 @@ TEST_F(EngineBrowserTest, PageScriptReachesTheClientAndTheProbe) {
   EXPECT_TRUE(contains(cef_probe::ScriptsExecuted(), code));
 }
 
+// Scripts for a frame the renderer does not have yet wait for it and then run
+// in order; a frame that goes first takes its scripts with it.
+TEST_F(EngineBrowserTest, ScriptsWaitForTheRenderersFrame) {
+  SilentServer silent;
+  qln_test::HttpServer server;
+  server.Route("/child-waits",
+               "<iframe src=\"" + silent.Url() + "\"></iframe>");
+  HWND window = Open(silent.Url());
+  CefRefPtr<CefFrame> main = client_->browser()->GetMainFrame();
+  for (const char* step : {"a", "b", "c"}) {
+    main->ExecuteJavaScript(
+        std::string("window.order = (window.order || '') + '") + step + "';",
+        "", 0);
+  }
+  std::string page = DataUrl("<title>Arrived</title>");
+  Load(page);
+  ASSERT_TRUE(WaitForEvent("end " + page));
+  EXPECT_EQ("abc", cef_probe::Eval(window, 0, "window.order", 10000));
+
+  Load(server.Url("/child-waits"));
+  ASSERT_TRUE(qln_test::PumpUntil(
+      [&] { return cef_probe::FrameUrls(window).size() == 2; }, kWaitMs));
+  std::vector<int64> ids;
+  client_->browser()->GetFrameIdentifiers(ids);
+  ASSERT_EQ(2u, ids.size());
+  CefRefPtr<CefFrame> child = client_->browser()->GetFrame(ids[1]);
+  child->ExecuteJavaScript("console.log('child script');", "", 0);
+  std::string next = DataUrl("<title>Next</title>");
+  Load(next);
+  ASSERT_TRUE(WaitForEvent("end " + next));
+  EXPECT_FALSE(child->IsValid());
+  // A round trip through the renderer: anything sent before has run.
+  EXPECT_EQ("Next", cef_probe::Eval(window, 0, "document.title", 10000));
+  EXPECT_FALSE(client_->HasEvent("console child script"));
+}
+
+// A load that fails before its document commits is reported by OnLoadError
+// alone; one that arrives starts and ends.
 TEST_F(EngineBrowserTest, LoadsEndOrFailWithChromiumErrors) {
   std::wstring dir = qln_test::MakeTempDir(L"engine_browser");
   WriteTextFile(dir + L"\\page.html", "<title>From file</title>File body");
   std::string file_url = "file:///" + qln_test::ToUtf8(dir) + "/page.html";
   std::string closed_url =
       "http://127.0.0.1:" + std::to_string(ClosedPort()) + "/";
+  HangUpServer reset(true);
+  HangUpServer hang_up(false);
   struct Case {
     std::string url;
-    std::string outcome;        // The load's last event.
+    std::string outcome;        // "end <status>" or "error <code> <text>".
     std::wstring window_title;  // After a successful load.
   } cases[] = {
       {"data:text/html;base64,PHRpdGxlPkJhc2U2NDwvdGl0bGU+Qm9keQ==", "end 200",
@@ -243,6 +334,9 @@ TEST_F(EngineBrowserTest, LoadsEndOrFailWithChromiumErrors) {
        L""},
       {"http://nonexistent.invalid/", "error -105 ERR_NAME_NOT_RESOLVED", L""},
       {closed_url, "error -102 ERR_CONNECTION_REFUSED", L""},
+      {reset.Url(), "error -101 ERR_CONNECTION_RESET", L""},
+      {hang_up.Url(), "error -324 ERR_EMPTY_RESPONSE", L""},
+      {"http://", "error -300 ERR_INVALID_URL", L""},
       {"qlnbogus:thing", "error -302 ERR_UNKNOWN_URL_SCHEME", L""},
   };
   HWND window = Open("about:blank");
@@ -250,12 +344,17 @@ TEST_F(EngineBrowserTest, LoadsEndOrFailWithChromiumErrors) {
   for (const Case& test : cases) {
     SCOPED_TRACE(test.url);
     size_t verb_end = test.outcome.find(' ');
-    std::string expected = test.outcome.substr(0, verb_end) + " " + test.url +
-                           test.outcome.substr(verb_end);
+    std::string last = test.outcome.substr(0, verb_end) + " " + test.url +
+                       test.outcome.substr(verb_end);
     Load(test.url);
-    ASSERT_TRUE(WaitForEvent(expected)) << client_->Events().back();
-    EXPECT_EQ(1, client_->CountEvents("end " + test.url) +
-                     client_->CountEvents("error " + test.url));
+    ASSERT_TRUE(WaitForEvent(last)) << client_->Events().back();
+    std::vector<std::string> expected = {"browse " + test.url};
+    if (test.outcome.compare(0, 4, "end ") == 0) {
+      expected.push_back("address " + test.url);
+      expected.push_back("start " + test.url);
+    }
+    expected.push_back(last);
+    EXPECT_EQ(expected, client_->EventsAbout(test.url));
     if (!test.window_title.empty()) {
       EXPECT_EQ(test.window_title, WindowText(window));
     }
@@ -263,30 +362,61 @@ TEST_F(EngineBrowserTest, LoadsEndOrFailWithChromiumErrors) {
   qln_test::RemoveTree(dir);
 }
 
-TEST_F(EngineBrowserTest, NavigationsCanBeCancelledOrReplaced) {
+// A cancelled navigation and one replaced before its document came are
+// reported as aborted and nothing else; one replaced after its document
+// committed also ends.
+TEST_F(EngineBrowserTest, CancelledAndReplacedNavigationsAreAborted) {
   SilentServer silent;
+  qln_test::HttpServer server;
+  server.Route("/waits", "<title>Waits</title><iframe src=\"" + silent.Url() +
+                             "\"></iframe>");
   client_->set_cancel_text("cancel-me");
-  std::string cancelled = DataUrl("<title>cancel-me</title>");
-  std::string replacing = DataUrl("<title>Replacing</title>");
+  struct Case {
+    const char* name;
+    std::string url;
+    std::string wait_for;  // The state the load is replaced in.
+    std::vector<std::string> events;
+  } cases[] = {
+      {"cancelled by OnBeforeBrowse",
+       DataUrl("<title>cancel-me</title>"),
+       "",
+       {}},
+      {"replaced while fetching", silent.Url(), "browse " + silent.Url(), {}},
+      {"replaced after commit",
+       server.Url("/waits"),
+       "browse " + silent.Url(),
+       {"address " + server.Url("/waits"), "start " + server.Url("/waits")}},
+  };
   HWND window = Open("about:blank");
   ASSERT_TRUE(WaitForEvent("loaded"));
-
-  // OnBeforeBrowse returning true: the load never starts.
-  Load(cancelled);
-  Load(silent.Url());
-  ASSERT_TRUE(WaitForEvent("browse " + silent.Url()));
-  EXPECT_EQ(-1, client_->FindEvent("end " + cancelled));
-  EXPECT_EQ(-1, client_->FindEvent("error " + cancelled));
-
-  // A load still waiting for its document is aborted by the next one.
-  Load(replacing);
-  ASSERT_TRUE(WaitForEvent("end " + replacing));
-  int aborted = client_->FindEvent("error " + silent.Url() + " -3 ERR_ABORTED");
-  EXPECT_GE(aborted, 0);
-  EXPECT_LT(aborted, client_->FindEvent("end " + replacing));
-  EXPECT_EQ(-1, client_->FindEvent("end " + silent.Url()));
-  EXPECT_EQ(L"Replacing", WindowText(window));
-  EXPECT_EQ(std::vector<std::string>{replacing}, cef_probe::FrameUrls(window));
+  int replacements = 0;
+  for (Case& test : cases) {
+    SCOPED_TRACE(test.name);
+    const int waited_before = client_->CountEvents(test.wait_for);
+    Load(test.url);
+    std::string aborted = "error " + test.url + " -3 ERR_ABORTED";
+    if (test.wait_for.empty()) {
+      ASSERT_TRUE(WaitForEvent(aborted));
+    } else {
+      ASSERT_TRUE(qln_test::PumpUntil(
+          [&] { return client_->CountEvents(test.wait_for) > waited_before; },
+          kWaitMs));
+      std::string replacing = DataUrl(
+          "<title>Replacing " + std::to_string(++replacements) + "</title>");
+      Load(replacing);
+      ASSERT_TRUE(WaitForEvent("end " + replacing));
+      EXPECT_EQ(std::vector<std::string>{replacing},
+                cef_probe::FrameUrls(window));
+      EXPECT_LT(client_->FindEvent(aborted),
+                client_->FindEvent("start " + replacing));
+    }
+    test.events.insert(test.events.begin(), "browse " + test.url);
+    test.events.push_back(aborted);
+    if (test.events.size() > 2)
+      test.events.push_back("end " + test.url + " 200");
+    EXPECT_EQ(test.events, client_->EventsAbout(test.url));
+  }
+  EXPECT_EQ(L"Replacing 2", WindowText(window));
 }
 
 TEST_F(EngineBrowserTest, ScriptNavigationsLoadAndReplaceEachOther) {
