@@ -24,7 +24,8 @@ std::vector<std::string> FrameUrls(const HostBrowser& browser) {
   return cef_probe::FrameUrls(browser.window());
 }
 
-std::string ErrorPage(const std::string& url, const std::string& error,
+std::string ErrorPage(const std::string& url,
+                      const std::string& error,
                       int code) {
   return "<html><body bgcolor=\"white\"><h2>Failed to load URL " + url +
          " with error " + error + " (" + std::to_string(code) +
@@ -60,6 +61,26 @@ TEST(Script, RunsInTheMainFrameAfterTheCallbackThatQueuedIt) {
             "set");
   EXPECT_EQ(cef_probe::Eval(browser.window(), 1, "String(window.marker)", 5000),
             "undefined");
+  ASSERT_TRUE(CloseBrowser(&browser));
+  EXPECT_TRUE(WaitForBaselineObjects());
+}
+
+// Scripts the host queues from on_created reach the engine before the page's
+// frame exists in the renderer: they wait for it and run there in order.
+TEST(Script, QueuedBeforeTheFrameExistsRunInOrderOnceItDoes) {
+  const std::string url = Pages().Url("/plain");
+  HostBrowser browser(url);
+  browser.on_created_hook = [](HWND window) {
+    for (int n = 1; n <= 3; ++n) {
+      ExecuteScript(window, "cefQuery({request: 'queued " + std::to_string(n) +
+                                " at ' + location.href});");
+    }
+  };
+  ASSERT_TRUE(OpenBrowser(&browser));
+  ASSERT_TRUE(browser.WaitQueries(3));
+  EXPECT_EQ(browser.queries(), (std::vector<std::string>{
+                                   "queued 1 at " + url, "queued 2 at " + url,
+                                   "queued 3 at " + url}));
   ASSERT_TRUE(CloseBrowser(&browser));
   EXPECT_TRUE(WaitForBaselineObjects());
 }
@@ -194,10 +215,10 @@ TEST(LoadError, AbortedLoadShowsNoErrorPage) {
   auto silent = std::make_unique<SilentServer>();
   Pages().Route("/replaced", "<html><body>replacement</body></html>");
   const std::string replacement = Pages().Url("/replaced");
-  Pages().Route("/abort", "<html><body><script>location.href = '" +
-                              silent->Url() +
-                              "'; setTimeout(function() { location.href = '" +
-                              replacement + "'; }, 500);</script></body></html>");
+  Pages().Route("/abort",
+                "<html><body><script>location.href = '" + silent->Url() +
+                    "'; setTimeout(function() { location.href = '" +
+                    replacement + "'; }, 500);</script></body></html>");
   HostBrowser browser(Pages().Url("/abort"));
   ASSERT_TRUE(OpenBrowser(&browser));
   bool saw_error_page = false;
