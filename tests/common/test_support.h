@@ -4,8 +4,8 @@
 #ifndef QLN_TESTS_COMMON_TEST_SUPPORT_H_
 #define QLN_TESTS_COMMON_TEST_SUPPORT_H_
 
-#include <winsock2.h>
 #include <windows.h>
+#include <winsock2.h>
 
 #include <functional>
 #include <map>
@@ -48,6 +48,9 @@ void RemoveTree(const std::wstring& dir);
 // did not end within `timeout_ms` (it is then terminated).
 int RunProcess(const std::wstring& command_line, int timeout_ms = 30000);
 
+// A socket listening on 127.0.0.1 at an ephemeral port, which `*port` gets.
+SOCKET ListenOnLoopback(int backlog, int* port);
+
 // An HTTP/1.1 server on 127.0.0.1 with an ephemeral port. Every request is
 // answered from the route table by path (the query string is ignored); an
 // unknown path gets 404. Connections close after one response.
@@ -61,7 +64,7 @@ class HttpServer {
   };
   struct Request {
     std::string method;
-    std::string path;  // With its query string.
+    std::string path;                            // With its query string.
     std::map<std::string, std::string> headers;  // Names in lower case.
   };
 

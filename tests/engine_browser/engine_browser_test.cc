@@ -52,19 +52,7 @@ LRESULT CALLBACK CountingWindowProc(HWND window,
 // A loopback port that accepts connections and never answers.
 class SilentServer {
  public:
-  SilentServer() {
-    WSADATA data;
-    WSAStartup(MAKEWORD(2, 2), &data);
-    socket_ = socket(AF_INET, SOCK_STREAM, IPPROTO_TCP);
-    sockaddr_in address = {};
-    address.sin_family = AF_INET;
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    bind(socket_, reinterpret_cast<sockaddr*>(&address), sizeof(address));
-    listen(socket_, 8);
-    int size = sizeof(address);
-    getsockname(socket_, reinterpret_cast<sockaddr*>(&address), &size);
-    port_ = ntohs(address.sin_port);
-  }
+  SilentServer() { socket_ = qln_test::ListenOnLoopback(8, &port_); }
   ~SilentServer() { closesocket(socket_); }
   std::string Url() const {
     return "http://127.0.0.1:" + std::to_string(port_) + "/silent";
@@ -80,15 +68,7 @@ class SilentServer {
 class HangUpServer {
  public:
   explicit HangUpServer(bool reset) : reset_(reset) {
-    listener_ = socket(AF_INET, SOCK_STREAM, IPPROTO_TCP);
-    sockaddr_in address = {};
-    address.sin_family = AF_INET;
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    bind(listener_, reinterpret_cast<sockaddr*>(&address), sizeof(address));
-    listen(listener_, 8);
-    int size = sizeof(address);
-    getsockname(listener_, reinterpret_cast<sockaddr*>(&address), &size);
-    port_ = ntohs(address.sin_port);
+    listener_ = qln_test::ListenOnLoopback(8, &port_);
     thread_ = std::thread([this] { Serve(); });
   }
   ~HangUpServer() {

@@ -1,10 +1,27 @@
 #include <string>
+#include <type_traits>
+#include <utility>
 
 #include "gtest/gtest.h"
 #include "include/internal/cef_string.h"
 #include "include/internal/cef_types_wrappers.h"
 
 namespace {
+
+// What one of the C conversions returned (as 0 or 1) and the text it wrote.
+template <typename InChar, typename Out>
+auto Convert(int (*convert)(const InChar*, size_t, Out*),
+             void (*clear)(Out*),
+             const std::basic_string<InChar>& input) {
+  using OutChar = std::remove_pointer_t<decltype(Out::str)>;
+  Out out = {};
+  const int result = convert(input.data(), input.size(), &out) != 0 ? 1 : 0;
+  std::basic_string<OutChar> text;
+  if (out.str)
+    text.assign(out.str, out.length);
+  clear(&out);
+  return std::make_pair(result, text);
+}
 
 // Ill-formed input is written with U+FFFD in its place, and the conversion
 // returns non-zero only when the whole input was well-formed.
@@ -30,13 +47,9 @@ TEST(CefStringTest, Utf8ConversionReplacesIllFormedInput) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    cef_string_utf16_t out = {};
-    EXPECT_EQ(c.result,
-              cef_string_utf8_to_utf16(c.utf8.data(), c.utf8.size(), &out) != 0
-                  ? 1
-                  : 0);
-    EXPECT_EQ(c.wide, std::wstring(out.str ? out.str : L"", out.length));
-    cef_string_utf16_clear(&out);
+    EXPECT_EQ(
+        std::make_pair(c.result, c.wide),
+        Convert(&cef_string_utf8_to_utf16, &cef_string_utf16_clear, c.utf8));
     EXPECT_EQ(c.wide, CefString(c.utf8).ToWString());
   }
 }
@@ -60,13 +73,9 @@ TEST(CefStringTest, Utf16ConversionReplacesLoneSurrogates) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    cef_string_utf8_t out = {};
-    EXPECT_EQ(c.result,
-              cef_string_utf16_to_utf8(c.wide.data(), c.wide.size(), &out) != 0
-                  ? 1
-                  : 0);
-    EXPECT_EQ(c.utf8, std::string(out.str ? out.str : "", out.length));
-    cef_string_utf8_clear(&out);
+    EXPECT_EQ(
+        std::make_pair(c.result, c.utf8),
+        Convert(&cef_string_utf16_to_utf8, &cef_string_utf8_clear, c.wide));
     EXPECT_EQ(c.utf8, CefString(c.wide).ToString());
   }
 }
