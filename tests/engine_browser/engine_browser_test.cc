@@ -86,8 +86,7 @@ class HangUpServer {
       SOCKET client = accept(listener_, nullptr, nullptr);
       if (client == INVALID_SOCKET)
         return;
-      char request[4096];
-      recv(client, request, sizeof(request), 0);
+      ReadRequest(client);
       if (reset_) {
         linger abortive = {1, 0};
         setsockopt(client, SOL_SOCKET, SO_LINGER,
@@ -96,6 +95,18 @@ class HangUpServer {
         shutdown(client, SD_SEND);
       }
       closesocket(client);
+    }
+  }
+
+  // The whole request, so that the client already waits for its answer.
+  static void ReadRequest(SOCKET client) {
+    std::string request;
+    char buffer[4096];
+    while (request.find("\r\n\r\n") == std::string::npos) {
+      int got = recv(client, buffer, sizeof(buffer), 0);
+      if (got <= 0)
+        return;
+      request.append(buffer, got);
     }
   }
 
@@ -327,7 +338,8 @@ TEST_F(EngineBrowserTest, LoadsEndOrFailWithChromiumErrors) {
     std::string last = test.outcome.substr(0, verb_end) + " " + test.url +
                        test.outcome.substr(verb_end);
     Load(test.url);
-    ASSERT_TRUE(WaitForEvent(last)) << client_->Events().back();
+    ASSERT_TRUE(WaitForEvent(last))
+        << testing::PrintToString(client_->EventsAbout(test.url));
     std::vector<std::string> expected = {"browse " + test.url};
     if (test.outcome.compare(0, 4, "end ") == 0) {
       expected.push_back("address " + test.url);

@@ -238,7 +238,7 @@ void BrowserImpl::AbortLoad(CefRefPtr<FrameImpl> frame) {
     return;
   handler->OnLoadError(this, frame.get(), ERR_ABORTED,
                        NetErrorName(kNetAborted), load.url);
-  if (committed)
+  if (committed && !destroyed_)
     handler->OnLoadEnd(this, frame.get(), load.http_status);
 }
 
