@@ -39,8 +39,7 @@ std::string StatusText(int status) {
 bool SendAll(SOCKET socket, const std::string& data) {
   size_t sent = 0;
   while (sent < data.size()) {
-    int n = send(socket, data.data() + sent,
-                 static_cast<int>(data.size() - sent), 0);
+    int n = send(socket, data.data() + sent, static_cast<int>(data.size() - sent), 0);
     if (n <= 0)
       return false;
     sent += static_cast<size_t>(n);
@@ -100,29 +99,26 @@ std::wstring OutputFile(const std::wstring& name) {
 std::string ToUtf8(const std::wstring& text) {
   if (text.empty())
     return std::string();
-  int size = WideCharToMultiByte(CP_UTF8, 0, text.data(),
-                                 static_cast<int>(text.size()), nullptr, 0,
-                                 nullptr, nullptr);
+  int size = WideCharToMultiByte(CP_UTF8, 0, text.data(), static_cast<int>(text.size()),
+                                 nullptr, 0, nullptr, nullptr);
   std::string out(static_cast<size_t>(size), '\0');
-  WideCharToMultiByte(CP_UTF8, 0, text.data(), static_cast<int>(text.size()),
-                      &out[0], size, nullptr, nullptr);
+  WideCharToMultiByte(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), &out[0], size,
+                      nullptr, nullptr);
   return out;
 }
 
 std::wstring ToWide(const std::string& utf8) {
   if (utf8.empty())
     return std::wstring();
-  int size = MultiByteToWideChar(CP_UTF8, 0, utf8.data(),
-                                 static_cast<int>(utf8.size()), nullptr, 0);
+  int size = MultiByteToWideChar(CP_UTF8, 0, utf8.data(), static_cast<int>(utf8.size()),
+                                 nullptr, 0);
   std::wstring out(static_cast<size_t>(size), L'\0');
-  MultiByteToWideChar(CP_UTF8, 0, utf8.data(), static_cast<int>(utf8.size()),
-                      &out[0], size);
+  MultiByteToWideChar(CP_UTF8, 0, utf8.data(), static_cast<int>(utf8.size()), &out[0], size);
   return out;
 }
 
 bool PumpUntil(const std::function<bool()>& done, int timeout_ms) {
-  const ULONGLONG deadline =
-      GetTickCount64() + static_cast<ULONGLONG>(timeout_ms);
+  const ULONGLONG deadline = GetTickCount64() + static_cast<ULONGLONG>(timeout_ms);
   while (true) {
     MSG msg;
     while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
@@ -147,17 +143,15 @@ HWND CreateTestWindow(const wchar_t* title, WNDPROC proc) {
   WNDPROC window_proc = proc ? proc : DefWindowProcW;
   // One class per procedure, so tests can mix plain and custom windows.
   wchar_t class_name[64];
-  wsprintfW(class_name, L"qln_test_window_%p",
-            reinterpret_cast<void*>(window_proc));
+  wsprintfW(class_name, L"qln_test_window_%p", reinterpret_cast<void*>(window_proc));
   WNDCLASSW window_class = {};
   window_class.lpfnWndProc = window_proc;
   window_class.hInstance = GetModuleHandleW(nullptr);
   window_class.lpszClassName = class_name;
   window_class.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_WINDOW + 1);
   RegisterClassW(&window_class);  // Fails harmlessly when already registered.
-  HWND window = CreateWindowExW(
-      0, class_name, title, WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0, 1000, 800,
-      nullptr, nullptr, GetModuleHandleW(nullptr), nullptr);
+  HWND window = CreateWindowExW(0, class_name, title, WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0,
+                                1000, 800, nullptr, nullptr, GetModuleHandleW(nullptr), nullptr);
   PumpFor(0);
   return window;
 }
@@ -165,17 +159,15 @@ HWND CreateTestWindow(const wchar_t* title, WNDPROC proc) {
 std::wstring MakeTempDir(const std::wstring& name) {
   wchar_t base[MAX_PATH];
   GetTempPathW(MAX_PATH, base);
-  std::wstring dir = std::wstring(base) + name + L"-" +
-                     std::to_wstring(GetCurrentProcessId()) + L"-" +
-                     std::to_wstring(GetTickCount64());
+  std::wstring dir = std::wstring(base) + name + L"-" + std::to_wstring(GetCurrentProcessId()) +
+                     L"-" + std::to_wstring(GetTickCount64());
   CreateDirectoryW(dir.c_str(), nullptr);
   return dir;
 }
 
 bool CopyInto(const std::wstring& file, const std::wstring& dir) {
   size_t slash = file.find_last_of(L"\\/");
-  std::wstring name =
-      slash == std::wstring::npos ? file : file.substr(slash + 1);
+  std::wstring name = slash == std::wstring::npos ? file : file.substr(slash + 1);
   return CopyFileW(file.c_str(), (dir + L"\\" + name).c_str(), FALSE) != FALSE;
 }
 
@@ -194,14 +186,13 @@ int RunProcess(const std::wstring& command_line, int timeout_ms) {
   STARTUPINFOW startup = {};
   startup.cb = sizeof(startup);
   PROCESS_INFORMATION process = {};
-  if (!CreateProcessW(nullptr, &mutable_line[0], nullptr, nullptr, FALSE, 0,
-                      nullptr, nullptr, &startup, &process)) {
+  if (!CreateProcessW(nullptr, &mutable_line[0], nullptr, nullptr, FALSE, 0, nullptr, nullptr,
+                      &startup, &process)) {
     return -1;
   }
   CloseHandle(process.hThread);
   DWORD code = static_cast<DWORD>(-1);
-  if (WaitForSingleObject(process.hProcess, static_cast<DWORD>(timeout_ms)) ==
-      WAIT_OBJECT_0) {
+  if (WaitForSingleObject(process.hProcess, static_cast<DWORD>(timeout_ms)) == WAIT_OBJECT_0) {
     GetExitCodeProcess(process.hProcess, &code);
   } else {
     TerminateProcess(process.hProcess, 1);
@@ -286,17 +277,13 @@ void HttpServer::Answer(SOCKET client) {
       response = route->second;
     } else {
       response.status = 404;
-      response.body =
-          "<html><head><title>Not Found</title></head><body>Not "
-          "Found</body></html>";
+      response.body = "<html><head><title>Not Found</title></head><body>Not Found</body></html>";
     }
   }
-  std::string head =
-      "HTTP/1.1 " + std::to_string(response.status) + " " +
-      StatusText(response.status) +
-      "\r\nContent-Type: " + response.content_type +
-      "\r\nContent-Length: " + std::to_string(response.body.size()) +
-      "\r\nConnection: close\r\n";
+  std::string head = "HTTP/1.1 " + std::to_string(response.status) + " " +
+                     StatusText(response.status) + "\r\nContent-Type: " + response.content_type +
+                     "\r\nContent-Length: " + std::to_string(response.body.size()) +
+                     "\r\nConnection: close\r\n";
   for (const std::string& header : response.headers)
     head += header + "\r\n";
   SendAll(client, head + "\r\n" + response.body);

@@ -4,8 +4,8 @@
 #ifndef QLN_TESTS_COMMON_TEST_SUPPORT_H_
 #define QLN_TESTS_COMMON_TEST_SUPPORT_H_
 
-#include <windows.h>
 #include <winsock2.h>
+#include <windows.h>
 
 #include <functional>
 #include <map>
@@ -67,7 +67,7 @@ class HttpServer {
   };
   struct Request {
     std::string method;
-    std::string path;                            // With its query string.
+    std::string path;  // With its query string.
     std::map<std::string, std::string> headers;  // Names in lower case.
   };
 

@@ -24,8 +24,7 @@ std::vector<std::string> FrameUrls(const HostBrowser& browser) {
   return cef_probe::FrameUrls(browser.window());
 }
 
-std::string ErrorPage(const std::string& url,
-                      const std::string& error,
+std::string ErrorPage(const std::string& url, const std::string& error,
                       int code) {
   return "<html><body bgcolor=\"white\"><h2>Failed to load URL " + url +
          " with error " + error + " (" + std::to_string(code) +
@@ -215,10 +214,10 @@ TEST(LoadError, AbortedLoadShowsNoErrorPage) {
   auto silent = std::make_unique<SilentServer>();
   Pages().Route("/replaced", "<html><body>replacement</body></html>");
   const std::string replacement = Pages().Url("/replaced");
-  Pages().Route("/abort",
-                "<html><body><script>location.href = '" + silent->Url() +
-                    "'; setTimeout(function() { location.href = '" +
-                    replacement + "'; }, 500);</script></body></html>");
+  Pages().Route("/abort", "<html><body><script>location.href = '" +
+                              silent->Url() +
+                              "'; setTimeout(function() { location.href = '" +
+                              replacement + "'; }, 500);</script></body></html>");
   HostBrowser browser(Pages().Url("/abort"));
   ASSERT_TRUE(OpenBrowser(&browser));
   bool saw_error_page = false;
