@@ -255,20 +255,19 @@ class QueryFunctions : public CefV8Handler {
     return true;
   }
 
-  // A member that is absent or undefined/null stays null.
+  // An absent member stays null; a present one, even undefined, must then
+  // have its type.
   static bool OptionalMember(CefRefPtr<CefV8Value> options,
                              const char* key,
                              CefRefPtr<CefV8Value>* value,
                              CefString& exception) {
     if (!options->HasValue(key))
       return true;
-    CefRefPtr<CefV8Value> member = options->GetValue(key);
-    if (!member) {
+    *value = options->GetValue(key);
+    if (!*value) {
       exception = std::string("Invalid arguments; cannot read '") + key + "'";
       return false;
     }
-    if (!member->IsUndefined() && !member->IsNull())
-      *value = member;
     return true;
   }
 

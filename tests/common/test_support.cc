@@ -245,19 +245,29 @@ int RunProcess(const std::wstring& command_line, int timeout_ms) {
   return static_cast<int>(code);
 }
 
-HttpServer::HttpServer() {
+SOCKET BindOnLoopback(int* port) {
   WSADATA data;
   WSAStartup(MAKEWORD(2, 2), &data);
-  listener_ = socket(AF_INET, SOCK_STREAM, IPPROTO_TCP);
+  SOCKET bound = socket(AF_INET, SOCK_STREAM, IPPROTO_TCP);
   sockaddr_in address = {};
   address.sin_family = AF_INET;
   address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
   address.sin_port = 0;
-  bind(listener_, reinterpret_cast<sockaddr*>(&address), sizeof(address));
-  listen(listener_, 64);
+  bind(bound, reinterpret_cast<sockaddr*>(&address), sizeof(address));
   int length = sizeof(address);
-  getsockname(listener_, reinterpret_cast<sockaddr*>(&address), &length);
-  port_ = ntohs(address.sin_port);
+  getsockname(bound, reinterpret_cast<sockaddr*>(&address), &length);
+  *port = ntohs(address.sin_port);
+  return bound;
+}
+
+SOCKET ListenOnLoopback(int backlog, int* port) {
+  SOCKET listener = BindOnLoopback(port);
+  listen(listener, backlog);
+  return listener;
+}
+
+HttpServer::HttpServer() {
+  listener_ = ListenOnLoopback(64, &port_);
   thread_ = std::thread([this] { Serve(); });
 }
 

@@ -64,6 +64,12 @@ void RemoveTree(const std::wstring& dir);
 // did not end within `timeout_ms` (it is then terminated).
 int RunProcess(const std::wstring& command_line, int timeout_ms = 30000);
 
+// A socket bound to 127.0.0.1 at an ephemeral port, which `*port` gets. Not
+// listening, it holds the port and connections to it are refused.
+SOCKET BindOnLoopback(int* port);
+// The same, listening.
+SOCKET ListenOnLoopback(int backlog, int* port);
+
 // An HTTP/1.1 server on 127.0.0.1 with an ephemeral port. Every request is
 // answered from the route table by path (the query string is ignored); an
 // unknown path gets 404. Connections close after one response.

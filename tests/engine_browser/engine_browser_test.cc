@@ -54,19 +54,7 @@ LRESULT CALLBACK CountingWindowProc(HWND window,
 // A loopback port that accepts connections and never answers.
 class SilentServer {
  public:
-  SilentServer() {
-    WSADATA data;
-    WSAStartup(MAKEWORD(2, 2), &data);
-    socket_ = socket(AF_INET, SOCK_STREAM, IPPROTO_TCP);
-    sockaddr_in address = {};
-    address.sin_family = AF_INET;
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    bind(socket_, reinterpret_cast<sockaddr*>(&address), sizeof(address));
-    listen(socket_, 8);
-    int size = sizeof(address);
-    getsockname(socket_, reinterpret_cast<sockaddr*>(&address), &size);
-    port_ = ntohs(address.sin_port);
-  }
+  SilentServer() { socket_ = qln_test::ListenOnLoopback(8, &port_); }
   ~SilentServer() { closesocket(socket_); }
   std::string Url() const {
     return "http://127.0.0.1:" + std::to_string(port_) + "/silent";
@@ -77,13 +65,66 @@ class SilentServer {
   int port_ = 0;
 };
 
-// A loopback port with nothing listening.
-int ClosedPort() {
-  SilentServer server;  // Closed again when this returns.
-  std::string url = server.Url();
-  size_t colon = url.rfind(':');
-  return std::stoi(url.substr(colon + 1));
-}
+// A loopback server that reads each request and then closes the connection
+// without an answer. (A reset instead does not come through Wine's WinHTTP
+// the same way each time: sometimes as a reset, sometimes as a close.)
+class HangUpServer {
+ public:
+  HangUpServer() {
+    listener_ = qln_test::ListenOnLoopback(8, &port_);
+    thread_ = std::thread([this] { Serve(); });
+  }
+  ~HangUpServer() {
+    closesocket(listener_);  // Ends accept().
+    thread_.join();
+  }
+  std::string Url() const {
+    return "http://127.0.0.1:" + std::to_string(port_) + "/hang-up";
+  }
+
+ private:
+  void Serve() {
+    for (;;) {
+      SOCKET client = accept(listener_, nullptr, nullptr);
+      if (client == INVALID_SOCKET)
+        return;
+      ReadRequest(client);
+      shutdown(client, SD_SEND);
+      closesocket(client);
+    }
+  }
+
+  // The whole request, so that the client already waits for its answer.
+  static void ReadRequest(SOCKET client) {
+    std::string request;
+    char buffer[4096];
+    while (request.find("\r\n\r\n") == std::string::npos) {
+      int got = recv(client, buffer, sizeof(buffer), 0);
+      if (got <= 0)
+        return;
+      request.append(buffer, got);
+    }
+  }
+
+  SOCKET listener_;
+  int port_ = 0;
+  std::thread thread_;
+};
+
+// A loopback port held without listening, so that no other program's server
+// can take it meanwhile: connections to it are refused.
+class RefusingPort {
+ public:
+  RefusingPort() { socket_ = qln_test::BindOnLoopback(&port_); }
+  ~RefusingPort() { closesocket(socket_); }
+  std::string Url() const {
+    return "http://127.0.0.1:" + std::to_string(port_) + "/";
+  }
+
+ private:
+  SOCKET socket_;
+  int port_ = 0;
+};
 
 class EngineBrowserTest : public ::testing::Test {
  protected:
@@ -226,15 +267,53 @@ TEST_F(EngineBrowserTest, PageScriptReachesTheClientAndTheProbe) {
   EXPECT_TRUE(contains(cef_probe::ScriptsExecuted(), code));
 }
 
+// Scripts for a frame the renderer does not have yet wait for it and then run
+// in order; a frame that goes first takes its scripts with it.
+TEST_F(EngineBrowserTest, ScriptsWaitForTheRenderersFrame) {
+  SilentServer silent;
+  qln_test::HttpServer server;
+  server.Route("/child-waits",
+               "<iframe src=\"" + silent.Url() + "\"></iframe>");
+  HWND window = Open(silent.Url());
+  CefRefPtr<CefFrame> main = client_->browser()->GetMainFrame();
+  for (const char* step : {"a", "b", "c"}) {
+    main->ExecuteJavaScript(
+        std::string("window.order = (window.order || '') + '") + step + "';",
+        "", 0);
+  }
+  std::string page = DataUrl("<title>Arrived</title>");
+  Load(page);
+  ASSERT_TRUE(WaitForEvent("end " + page));
+  EXPECT_EQ("abc", cef_probe::Eval(window, 0, "window.order", 10000));
+
+  Load(server.Url("/child-waits"));
+  ASSERT_TRUE(qln_test::PumpUntil(
+      [&] { return cef_probe::FrameUrls(window).size() == 2; }, kWaitMs));
+  std::vector<int64> ids;
+  client_->browser()->GetFrameIdentifiers(ids);
+  ASSERT_EQ(2u, ids.size());
+  CefRefPtr<CefFrame> child = client_->browser()->GetFrame(ids[1]);
+  child->ExecuteJavaScript("console.log('child script');", "", 0);
+  std::string next = DataUrl("<title>Next</title>");
+  Load(next);
+  ASSERT_TRUE(WaitForEvent("end " + next));
+  EXPECT_FALSE(child->IsValid());
+  // A round trip through the renderer: anything sent before has run.
+  EXPECT_EQ("Next", cef_probe::Eval(window, 0, "document.title", 10000));
+  EXPECT_FALSE(client_->HasEvent("console child script"));
+}
+
+// A load that fails before its document commits is reported by OnLoadError
+// alone; one that arrives starts and ends.
 TEST_F(EngineBrowserTest, LoadsEndOrFailWithChromiumErrors) {
   std::wstring dir = qln_test::MakeTempDir(L"engine_browser");
   WriteTextFile(dir + L"\\page.html", "<title>From file</title>File body");
   std::string file_url = "file:///" + qln_test::ToUtf8(dir) + "/page.html";
-  std::string closed_url =
-      "http://127.0.0.1:" + std::to_string(ClosedPort()) + "/";
+  RefusingPort refusing;
+  HangUpServer hang_up;
   struct Case {
     std::string url;
-    std::string outcome;        // The load's last event.
+    std::string outcome;        // "end <status>" or "error <code> <text>".
     std::wstring window_title;  // After a successful load.
   } cases[] = {
       {"data:text/html;base64,PHRpdGxlPkJhc2U2NDwvdGl0bGU+Qm9keQ==", "end 200",
@@ -245,7 +324,9 @@ TEST_F(EngineBrowserTest, LoadsEndOrFailWithChromiumErrors) {
       {"file:///Z:/nonexistent-dir/missing.html", "error -6 ERR_FILE_NOT_FOUND",
        L""},
       {"http://nonexistent.invalid/", "error -105 ERR_NAME_NOT_RESOLVED", L""},
-      {closed_url, "error -102 ERR_CONNECTION_REFUSED", L""},
+      {refusing.Url(), "error -102 ERR_CONNECTION_REFUSED", L""},
+      {hang_up.Url(), "error -324 ERR_EMPTY_RESPONSE", L""},
+      {"http://", "error -300 ERR_INVALID_URL", L""},
       {"qlnbogus:thing", "error -302 ERR_UNKNOWN_URL_SCHEME", L""},
   };
   HWND window = Open("about:blank");
@@ -253,12 +334,18 @@ TEST_F(EngineBrowserTest, LoadsEndOrFailWithChromiumErrors) {
   for (const Case& test : cases) {
     SCOPED_TRACE(test.url);
     size_t verb_end = test.outcome.find(' ');
-    std::string expected = test.outcome.substr(0, verb_end) + " " + test.url +
-                           test.outcome.substr(verb_end);
+    std::string last = test.outcome.substr(0, verb_end) + " " + test.url +
+                       test.outcome.substr(verb_end);
     Load(test.url);
-    ASSERT_TRUE(WaitForEvent(expected)) << client_->Events().back();
-    EXPECT_EQ(1, client_->CountEvents("end " + test.url) +
-                     client_->CountEvents("error " + test.url));
+    ASSERT_TRUE(WaitForEvent(last))
+        << testing::PrintToString(client_->EventsAbout(test.url));
+    std::vector<std::string> expected = {"browse " + test.url};
+    if (test.outcome.compare(0, 4, "end ") == 0) {
+      expected.push_back("address " + test.url);
+      expected.push_back("start " + test.url);
+    }
+    expected.push_back(last);
+    EXPECT_EQ(expected, client_->EventsAbout(test.url));
     if (!test.window_title.empty()) {
       EXPECT_EQ(test.window_title, WindowText(window));
     }
@@ -266,30 +353,61 @@ TEST_F(EngineBrowserTest, LoadsEndOrFailWithChromiumErrors) {
   qln_test::RemoveTree(dir);
 }
 
-TEST_F(EngineBrowserTest, NavigationsCanBeCancelledOrReplaced) {
+// A cancelled navigation and one replaced before its document came are
+// reported as aborted and nothing else; one replaced after its document
+// committed also ends.
+TEST_F(EngineBrowserTest, CancelledAndReplacedNavigationsAreAborted) {
   SilentServer silent;
+  qln_test::HttpServer server;
+  server.Route("/waits", "<title>Waits</title><iframe src=\"" + silent.Url() +
+                             "\"></iframe>");
   client_->set_cancel_text("cancel-me");
-  std::string cancelled = DataUrl("<title>cancel-me</title>");
-  std::string replacing = DataUrl("<title>Replacing</title>");
+  struct Case {
+    const char* name;
+    std::string url;
+    std::string wait_for;  // The state the load is replaced in.
+    std::vector<std::string> events;
+  } cases[] = {
+      {"cancelled by OnBeforeBrowse",
+       DataUrl("<title>cancel-me</title>"),
+       "",
+       {}},
+      {"replaced while fetching", silent.Url(), "browse " + silent.Url(), {}},
+      {"replaced after commit",
+       server.Url("/waits"),
+       "browse " + silent.Url(),
+       {"address " + server.Url("/waits"), "start " + server.Url("/waits")}},
+  };
   HWND window = Open("about:blank");
   ASSERT_TRUE(WaitForEvent("loaded"));
-
-  // OnBeforeBrowse returning true: the load never starts.
-  Load(cancelled);
-  Load(silent.Url());
-  ASSERT_TRUE(WaitForEvent("browse " + silent.Url()));
-  EXPECT_EQ(-1, client_->FindEvent("end " + cancelled));
-  EXPECT_EQ(-1, client_->FindEvent("error " + cancelled));
-
-  // A load still waiting for its document is aborted by the next one.
-  Load(replacing);
-  ASSERT_TRUE(WaitForEvent("end " + replacing));
-  int aborted = client_->FindEvent("error " + silent.Url() + " -3 ERR_ABORTED");
-  EXPECT_GE(aborted, 0);
-  EXPECT_LT(aborted, client_->FindEvent("end " + replacing));
-  EXPECT_EQ(-1, client_->FindEvent("end " + silent.Url()));
-  EXPECT_EQ(L"Replacing", WindowText(window));
-  EXPECT_EQ(std::vector<std::string>{replacing}, cef_probe::FrameUrls(window));
+  int replacements = 0;
+  for (Case& test : cases) {
+    SCOPED_TRACE(test.name);
+    const int waited_before = client_->CountEvents(test.wait_for);
+    Load(test.url);
+    std::string aborted = "error " + test.url + " -3 ERR_ABORTED";
+    if (test.wait_for.empty()) {
+      ASSERT_TRUE(WaitForEvent(aborted));
+    } else {
+      ASSERT_TRUE(qln_test::PumpUntil(
+          [&] { return client_->CountEvents(test.wait_for) > waited_before; },
+          kWaitMs));
+      std::string replacing = DataUrl(
+          "<title>Replacing " + std::to_string(++replacements) + "</title>");
+      Load(replacing);
+      ASSERT_TRUE(WaitForEvent("end " + replacing));
+      EXPECT_EQ(std::vector<std::string>{replacing},
+                cef_probe::FrameUrls(window));
+      EXPECT_LT(client_->FindEvent(aborted),
+                client_->FindEvent("start " + replacing));
+    }
+    test.events.insert(test.events.begin(), "browse " + test.url);
+    test.events.push_back(aborted);
+    if (test.events.size() > 2)
+      test.events.push_back("end " + test.url + " 200");
+    EXPECT_EQ(test.events, client_->EventsAbout(test.url));
+  }
+  EXPECT_EQ(L"Replacing 2", WindowText(window));
 }
 
 TEST_F(EngineBrowserTest, ScriptNavigationsLoadAndReplaceEachOther) {

@@ -25,6 +25,22 @@ int RecordingClient::FindEvent(const std::string& prefix) const {
   return -1;
 }
 
+std::vector<std::string> RecordingClient::EventsAbout(
+    const std::string& url) const {
+  std::lock_guard<std::mutex> guard(lock_);
+  std::vector<std::string> about;
+  for (const std::string& recorded : events_) {
+    // "<verb> <url>" or "<verb> <url> <more>".
+    size_t start = recorded.find(' ');
+    if (start == std::string::npos)
+      continue;
+    std::string rest = recorded.substr(start + 1);
+    if (rest == url || rest.compare(0, url.size() + 1, url + " ") == 0)
+      about.push_back(recorded);
+  }
+  return about;
+}
+
 int RecordingClient::CountEvents(const std::string& prefix) const {
   std::lock_guard<std::mutex> guard(lock_);
   int count = 0;
@@ -105,7 +121,7 @@ void RecordingClient::OnLoadingStateChange(CefRefPtr<CefBrowser> browser,
 void RecordingClient::OnLoadStart(CefRefPtr<CefBrowser> browser,
                                   CefRefPtr<CefFrame> frame,
                                   TransitionType transition_type) {
-  Add("start");
+  Add("start " + frame->GetURL().ToString());
 }
 
 void RecordingClient::OnLoadEnd(CefRefPtr<CefBrowser> browser,

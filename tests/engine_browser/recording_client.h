@@ -33,7 +33,7 @@ class RecordingClient : public CefClient,
   // Navigations to addresses containing `text` are cancelled.
   void set_cancel_text(const std::string& text) { cancel_text_ = text; }
 
-  // Events: "created", "loading", "loaded", "start", "address <url>",
+  // Events: "created", "loading", "loaded", "start <url>", "address <url>",
   // "end <url> <status>", "error <url> <code> <text>", "browse <url>",
   // "title <title>", "console <message>", "terminated <status>", "do-close",
   // "window-destroyed" (DestroyWindow inside DoClose returned),
@@ -43,6 +43,8 @@ class RecordingClient : public CefClient,
   // Index of the first event starting with `prefix`, or -1.
   int FindEvent(const std::string& prefix) const;
   int CountEvents(const std::string& prefix) const;
+  // The events that name `url`, in order.
+  std::vector<std::string> EventsAbout(const std::string& url) const;
   HWND window() const;
   // GetWindowHandle() inside OnBeforeClose.
   HWND closed_window() const;

@@ -274,6 +274,23 @@ class DeleteCallback : public CefDeleteCookiesCallback {
   IMPLEMENT_REFCOUNTING(DeleteCallback);
 };
 
+// One DeleteCookies call made from a UI task, and the jar as it returned.
+struct DeleteOnUi {
+  static void Run(DeleteOnUi* call) {
+    call->started =
+        call->manager->DeleteCookies(call->url, call->name, call->callback);
+    call->at_return = cef_probe::Cookies();
+    call->done = true;
+  }
+  CefRefPtr<CefCookieManager> manager;
+  std::string url;
+  std::string name;
+  CefRefPtr<CefDeleteCookiesCallback> callback;
+  bool started = false;
+  std::vector<std::string> at_return;
+  std::atomic<bool> done{false};
+};
+
 class CountingVisitor : public CefCookieVisitor {
  public:
   bool Visit(const CefCookie& cookie,
@@ -319,16 +336,41 @@ TEST_F(EngineLifecycleTest, CookieManagerSetsVisitsAndDeletes) {
   }));
   EXPECT_EQ("z=2/3", visitor->seen_[2]);
 
-  EXPECT_TRUE(manager->DeleteCookies("http://a.test/", "x", nullptr));
-  EXPECT_EQ((std::vector<std::string>{"a.test\ty=1", "b.test\tz=2"}),
-            cef_probe::Cookies());
-
-  CefRefPtr<DeleteCallback> callback = new DeleteCallback();
-  EXPECT_TRUE(manager->DeleteCookies("", "", callback));
-  EXPECT_TRUE(cef_probe::Cookies().empty());
-  ASSERT_TRUE(qln_test::PumpUntil([&] { return callback->deleted_ >= 0; }));
-  EXPECT_EQ(2, callback->deleted_);
-  EXPECT_TRUE(callback->on_ui_);
+  // A deletion is only started: inside a UI task the cookies are still there
+  // when DeleteCookies returns; they go later, and then the callback (which
+  // may be null) hears how many went. An empty address ignores the name.
+  struct Case {
+    const char* url;
+    const char* name;
+    bool with_callback;
+    std::vector<std::string> left;
+    int deleted;
+  } cases[] = {
+      {"http://a.test/", "x", true, {"a.test\ty=1", "b.test\tz=2"}, 1},
+      {"", "y", false, {}, 2},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.url);
+    CefRefPtr<DeleteCallback> callback =
+        c.with_callback ? new DeleteCallback() : nullptr;
+    DeleteOnUi call;
+    call.manager = manager;
+    call.url = c.url;
+    call.name = c.name;
+    call.callback = callback;
+    const std::vector<std::string> before = cef_probe::Cookies();
+    ASSERT_TRUE(CefPostTask(TID_UI, base::BindOnce(&DeleteOnUi::Run, &call)));
+    ASSERT_TRUE(qln_test::PumpUntil([&] { return call.done.load(); }));
+    EXPECT_TRUE(call.started);
+    EXPECT_EQ(before, call.at_return);
+    EXPECT_TRUE(
+        qln_test::PumpUntil([&] { return cef_probe::Cookies() == c.left; }));
+    if (callback) {
+      ASSERT_TRUE(qln_test::PumpUntil([&] { return callback->deleted_ >= 0; }));
+      EXPECT_EQ(c.deleted, callback->deleted_);
+      EXPECT_TRUE(callback->on_ui_);
+    }
+  }
   CefShutdown();
 }
 

@@ -1,4 +1,6 @@
 #include <string>
+#include <type_traits>
+#include <utility>
 
 #include "gtest/gtest.h"
 #include "include/internal/cef_string.h"
@@ -6,38 +8,76 @@
 
 namespace {
 
+// What one of the C conversions returned (as 0 or 1) and the text it wrote.
+template <typename InChar, typename Out>
+auto Convert(int (*convert)(const InChar*, size_t, Out*),
+             void (*clear)(Out*),
+             const std::basic_string<InChar>& input) {
+  using OutChar = std::remove_pointer_t<decltype(Out::str)>;
+  Out out = {};
+  const int result = convert(input.data(), input.size(), &out) != 0 ? 1 : 0;
+  std::basic_string<OutChar> text;
+  if (out.str)
+    text.assign(out.str, out.length);
+  clear(&out);
+  return std::make_pair(result, text);
+}
+
+// Ill-formed input is written with U+FFFD in its place, and the conversion
+// returns non-zero only when the whole input was well-formed.
 TEST(CefStringTest, Utf8ConversionReplacesIllFormedInput) {
   struct Case {
     const char* name;
     std::string utf8;
     std::wstring wide;
+    int result;
   } cases[] = {
-      {"ascii", "abc", L"abc"},
-      {"two and three bytes", "h\xC3\xA4j\xE2\x82\xAC", L"h\u00E4j\u20AC"},
-      {"four bytes", "\xF0\x9F\x98\x80", L"\xD83D\xDE00"},
-      {"stray continuation", "a\x80z", L"a\uFFFDz"},
-      {"invalid lead", "\xFFz", L"\uFFFDz"},
-      {"truncated at end", "a\xE2\x82", L"a\uFFFD"},
-      {"truncated before ascii", "\xE2\x82z", L"\uFFFDz"},
-      {"overlong", "\xC0\xAF", L"\uFFFD\uFFFD"},
-      {"surrogate", "\xED\xA0\x80", L"\uFFFD\uFFFD\uFFFD"},
-      {"above U+10FFFF", "\xF4\x90\x80\x80", L"\uFFFD\uFFFD\uFFFD\uFFFD"},
-      {"embedded nul", std::string("a\0b", 3), std::wstring(L"a\0b", 3)},
+      {"ascii", "abc", L"abc", 1},
+      {"two and three bytes", "h\xC3\xA4j\xE2\x82\xAC", L"h\u00E4j\u20AC", 1},
+      {"four bytes", "\xF0\x9F\x98\x80", L"\xD83D\xDE00", 1},
+      {"replacement character itself", "\xEF\xBF\xBD", L"\uFFFD", 1},
+      {"stray continuation", "a\x80z", L"a\uFFFDz", 0},
+      {"invalid lead", "\xFFz", L"\uFFFDz", 0},
+      {"truncated at end", "a\xE2\x82", L"a\uFFFD", 0},
+      {"truncated before ascii", "\xE2\x82z", L"\uFFFDz", 0},
+      {"overlong", "\xC0\xAF", L"\uFFFD\uFFFD", 0},
+      {"surrogate", "\xED\xA0\x80", L"\uFFFD\uFFFD\uFFFD", 0},
+      {"above U+10FFFF", "\xF4\x90\x80\x80", L"\uFFFD\uFFFD\uFFFD\uFFFD", 0},
+      {"embedded nul", std::string("a\0b", 3), std::wstring(L"a\0b", 3), 1},
   };
   for (const Case& c : cases) {
-    EXPECT_EQ(c.wide, CefString(c.utf8).ToWString()) << c.name;
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(
+        std::make_pair(c.result, c.wide),
+        Convert(&cef_string_utf8_to_utf16, &cef_string_utf16_clear, c.utf8));
+    EXPECT_EQ(c.wide, CefString(c.utf8).ToWString());
   }
 }
 
-TEST(CefStringTest, Utf16ToUtf8ReplacesLoneSurrogates) {
-  EXPECT_EQ(
-      "a\xEF\xBF\xBD"
-      "b",
-      CefString(std::wstring(L"a\xD800"
-                             L"b"))
-          .ToString());
-  EXPECT_EQ("\xEF\xBF\xBD", CefString(std::wstring(1, L'\xDC00')).ToString());
-  EXPECT_EQ("\xF0\x9F\x98\x80", CefString(L"\xD83D\xDE00").ToString());
+TEST(CefStringTest, Utf16ConversionReplacesLoneSurrogates) {
+  struct Case {
+    const char* name;
+    std::wstring wide;
+    std::string utf8;
+    int result;
+  } cases[] = {
+      {"pair", L"\xD83D\xDE00", "\xF0\x9F\x98\x80", 1},
+      {"lone high", std::wstring(L"a\xD800") + L"b",
+       "a\xEF\xBF\xBD"
+       "b",
+       0},
+      {"lone low", std::wstring(1, L'\xDC00'), "\xEF\xBF\xBD", 0},
+      {"high at end", std::wstring(L"x\xDBFF"), "x\xEF\xBF\xBD", 0},
+      {"reversed pair", std::wstring(L"\xDE00\xD83D"),
+       "\xEF\xBF\xBD\xEF\xBF\xBD", 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(
+        std::make_pair(c.result, c.utf8),
+        Convert(&cef_string_utf16_to_utf8, &cef_string_utf8_clear, c.wide));
+    EXPECT_EQ(c.utf8, CefString(c.wide).ToString());
+  }
 }
 
 // Writing `CefString(&record.field) = text;` needs a member access: with a

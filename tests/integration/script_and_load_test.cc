@@ -65,6 +65,26 @@ TEST(Script, RunsInTheMainFrameAfterTheCallbackThatQueuedIt) {
   EXPECT_TRUE(WaitForBaselineObjects());
 }
 
+// Scripts the host queues from on_created reach the engine before the page's
+// frame exists in the renderer: they wait for it and run there in order.
+TEST(Script, QueuedBeforeTheFrameExistsRunInOrderOnceItDoes) {
+  const std::string url = Pages().Url("/plain");
+  HostBrowser browser(url);
+  browser.on_created_hook = [](HWND window) {
+    for (int n = 1; n <= 3; ++n) {
+      ExecuteScript(window, "cefQuery({request: 'queued " + std::to_string(n) +
+                                " at ' + location.href});");
+    }
+  };
+  ASSERT_TRUE(OpenBrowser(&browser));
+  ASSERT_TRUE(browser.WaitQueries(3));
+  EXPECT_EQ(browser.queries(), (std::vector<std::string>{
+                                   "queued 1 at " + url, "queued 2 at " + url,
+                                   "queued 3 at " + url}));
+  ASSERT_TRUE(CloseBrowser(&browser));
+  EXPECT_TRUE(WaitForBaselineObjects());
+}
+
 TEST(Script, QueuedAfterDestroyIsDropped) {
   HostBrowser browser(Pages().Url("/plain"));
   ASSERT_TRUE(OpenBrowser(&browser));

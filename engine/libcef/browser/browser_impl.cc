@@ -153,20 +153,48 @@ void BrowserImpl::ExecuteInFrame(int64 frame_id,
                                  const std::string& code,
                                  const std::string& script_url,
                                  int start_line) {
-  SendToRenderer(IpcMessage{
+  auto script = std::make_shared<IpcMessage>(IpcMessage{
       "execute",
       {id_, static_cast<int64_t>(frame_id), code, script_url, start_line}});
+  CefRefPtr<BrowserImpl> self(this);
+  RunOnUi([self, frame_id, script] {
+    self->SendScript(frame_id, std::move(*script));
+  });
 }
 
 void BrowserImpl::SendToRenderer(IpcMessage message) {
-  if (!OnUiThread()) {
-    CefRefPtr<BrowserImpl> self(this);
-    auto shared = std::make_shared<IpcMessage>(std::move(message));
-    PostToUi([self, shared] { self->SendToRenderer(std::move(*shared)); });
+  auto shared = std::make_shared<IpcMessage>(std::move(message));
+  CefRefPtr<BrowserImpl> self(this);
+  RunOnUi([self, shared] {
+    if (!self->destroyed_ && self->renderer_alive())
+      self->renderer_->Send(*shared);
+  });
+}
+
+void BrowserImpl::RunOnUi(std::function<void()> task) {
+  if (OnUiThread())
+    task();
+  else
+    PostToUi(std::move(task));
+}
+
+// A script waits for the renderer's frame, which exists once the frame's
+// first document has been sent; it is dropped only with its frame.
+void BrowserImpl::SendScript(int64 frame_id, IpcMessage script) {
+  CefRefPtr<FrameImpl> frame = FindFrame(frame_id);
+  if (!frame || destroyed_ || !renderer_alive())
+    return;
+  if (!frame->in_renderer()) {
+    frame->QueueScript(std::move(script));
     return;
   }
-  if (!destroyed_ && renderer_alive())
-    renderer_->Send(message);
+  renderer_->Send(script);
+}
+
+void BrowserImpl::SendQueuedScripts(CefRefPtr<FrameImpl> frame) {
+  frame->set_in_renderer();
+  for (const IpcMessage& script : frame->TakeQueuedScripts())
+    renderer_->Send(script);
 }
 
 void BrowserImpl::Paint(HDC dc, const RECT& area) {

@@ -7,6 +7,7 @@
 #include <windows.h>
 
 #include <atomic>
+#include <functional>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -98,11 +99,19 @@ class BrowserImpl : public CefBrowser, public CefBrowserHost {
   void EndLoad(CefRefPtr<FrameImpl> frame);
   void FailLoad(CefRefPtr<FrameImpl> frame, int error, const std::string& url);
   void AbortLoad(CefRefPtr<FrameImpl> frame);
+  void ReportCancelled(CefRefPtr<FrameImpl> frame, const std::string& url);
   void NotifyParentOfEnd(CefRefPtr<FrameImpl> frame);
   void MarkMainFrameLoaded(CefRefPtr<FrameImpl> frame);
   void UpdateLoadingState();
   void DetachChildren(CefRefPtr<FrameImpl> frame);
   void SetDocumentTitle(CefRefPtr<FrameImpl> frame, const std::string& title);
+
+  // Now when on the UI thread, else in a task there.
+  void RunOnUi(std::function<void()> task);
+
+  // Scripts (browser_impl.cc).
+  void SendScript(int64 frame_id, IpcMessage script);
+  void SendQueuedScripts(CefRefPtr<FrameImpl> frame);
 
   // Close (browser_close.cc).
   void RequestClose();

@@ -55,6 +55,7 @@ bool BrowserImpl::StartNavigation(CefRefPtr<FrameImpl> frame,
   if (CefRefPtr<CefRequestHandler> handler = RequestHandler()) {
     if (handler->OnBeforeBrowse(this, frame.get(), new RequestImpl(url), false,
                                 false)) {
+      ReportCancelled(frame, url);
       return false;
     }
   }
@@ -76,14 +77,11 @@ bool BrowserImpl::StartNavigation(CefRefPtr<FrameImpl> frame,
   if (frame->is_main())
     RemovePropW(window_, kLoadedProperty);
 
-  CefRefPtr<CefLoadHandler> load_handler = LoadHandler();
   if (!loading_) {
     loading_ = true;
-    if (load_handler)
+    if (CefRefPtr<CefLoadHandler> load_handler = LoadHandler())
       load_handler->OnLoadingStateChange(this, true, false, false);
   }
-  if (load_handler)
-    load_handler->OnLoadStart(this, frame.get(), TT_EXPLICIT);
 
   // The fetch holds no reference to the browser: a request that nobody
   // waits for any more (replaced, or its browser closed) must not keep the
@@ -121,6 +119,11 @@ void BrowserImpl::OnFetched(int64 frame_id,
     handler->OnAddressChange(this, frame.get(), result.url);
   if (destroyed_ || frame->load().navigation_id != navigation_id)
     return;
+  // The load starts for the client only once its document commits.
+  if (CefRefPtr<CefLoadHandler> handler = LoadHandler())
+    handler->OnLoadStart(this, frame.get(), TT_EXPLICIT);
+  if (destroyed_ || frame->load().navigation_id != navigation_id)
+    return;
   CommitDocument(frame, result);
 }
 
@@ -141,6 +144,7 @@ void BrowserImpl::CommitDocument(CefRefPtr<FrameImpl> frame,
           {id_, static_cast<int64_t>(frame->id()),
            static_cast<int64_t>(frame->parent_id()), result.url, html}})) {
     ++load.commits_in_flight;
+    SendQueuedScripts(frame);
     return;
   }
   // Without a renderer the document gets no scripts and no sub-frames.
@@ -215,9 +219,10 @@ void BrowserImpl::FailLoad(CefRefPtr<FrameImpl> frame,
   UpdateLoadingState();
 }
 
-// Ends the frame's load, and those of its sub-frames, with ERR_ABORTED. The
-// parent is not told: the frame's next load, or the parent's own new load,
-// takes the aborted one's place.
+// Ends the frame's load, and those of its sub-frames, with ERR_ABORTED; a
+// load whose document had committed also ends with OnLoadEnd. The parent is
+// not told: the frame's next load, or the parent's own new load, takes the
+// aborted one's place.
 void BrowserImpl::AbortLoad(CefRefPtr<FrameImpl> frame) {
   for (const CefRefPtr<FrameImpl>& child : ChildrenOf(frame->id())) {
     child->load().counted_in_parent = false;
@@ -226,10 +231,24 @@ void BrowserImpl::AbortLoad(CefRefPtr<FrameImpl> frame) {
   FrameLoad& load = frame->load();
   if (load.phase == FrameLoad::kIdle)
     return;
+  const bool committed = load.phase != FrameLoad::kFetching;
   load.phase = FrameLoad::kIdle;
+  CefRefPtr<CefLoadHandler> handler = LoadHandler();
+  if (!handler)
+    return;
+  handler->OnLoadError(this, frame.get(), ERR_ABORTED,
+                       NetErrorName(kNetAborted), load.url);
+  if (committed && !destroyed_)
+    handler->OnLoadEnd(this, frame.get(), load.http_status);
+}
+
+// A navigation that OnBeforeBrowse cancelled never started: it is reported
+// as aborted, and the frame's current load goes on.
+void BrowserImpl::ReportCancelled(CefRefPtr<FrameImpl> frame,
+                                  const std::string& url) {
   if (CefRefPtr<CefLoadHandler> handler = LoadHandler()) {
     handler->OnLoadError(this, frame.get(), ERR_ABORTED,
-                         NetErrorName(kNetAborted), load.url);
+                         NetErrorName(kNetAborted), url);
   }
 }
 

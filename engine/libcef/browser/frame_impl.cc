@@ -1,5 +1,7 @@
 #include "libcef/browser/frame_impl.h"
 
+#include <utility>
+
 #include "libcef/browser/browser_impl.h"
 #include "libcef/browser/browser_registry.h"
 #include "libcef/values/ipc_values.h"
@@ -87,6 +89,16 @@ void FrameImpl::set_url(const std::string& url) {
 bool FrameImpl::has_document() const {
   std::lock_guard<std::mutex> guard(lock_);
   return has_document_;
+}
+
+void FrameImpl::QueueScript(IpcMessage script) {
+  queued_scripts_.push_back(std::move(script));
+}
+
+std::vector<IpcMessage> FrameImpl::TakeQueuedScripts() {
+  std::vector<IpcMessage> scripts;
+  scripts.swap(queued_scripts_);
+  return scripts;
 }
 
 void FrameImpl::Detach() {

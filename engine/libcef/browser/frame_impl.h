@@ -5,8 +5,10 @@
 
 #include <mutex>
 #include <string>
+#include <vector>
 
 #include "include/cef_frame.h"
+#include "libcef/common/ipc.h"
 
 namespace cef_engine {
 
@@ -62,6 +64,13 @@ class FrameImpl : public CefFrame {
   void Detach();
   FrameLoad& load() { return load_; }
 
+  // Whether the renderer has this frame (its first document was sent), and
+  // the scripts that wait until it does, in order. UI thread only.
+  bool in_renderer() const { return in_renderer_; }
+  void set_in_renderer() { in_renderer_ = true; }
+  void QueueScript(IpcMessage script);
+  std::vector<IpcMessage> TakeQueuedScripts();
+
  private:
   const CefRefPtr<BrowserImpl> browser_;
   const int64 id_;
@@ -72,6 +81,8 @@ class FrameImpl : public CefFrame {
   bool has_document_ = false;
   bool valid_ = true;
   FrameLoad load_;
+  bool in_renderer_ = false;
+  std::vector<IpcMessage> queued_scripts_;
 
   IMPLEMENT_REFCOUNTING(FrameImpl);
 };

@@ -24,6 +24,12 @@ enum NetError {
   kNetInternetDisconnected = -106,
   kNetSslProtocolError = -107,
   kNetAddressUnreachable = -109,
+  kNetConnectionTimedOut = -118,
+  kNetCertCommonNameInvalid = -200,
+  kNetCertDateInvalid = -201,
+  kNetCertAuthorityInvalid = -202,
+  kNetCertUnableToCheckRevocation = -205,
+  kNetCertRevoked = -206,
   kNetCertInvalid = -207,
   kNetInvalidUrl = -300,
   kNetUnknownUrlScheme = -302,
@@ -35,7 +41,8 @@ enum NetError {
 // "ERR_NAME_NOT_RESOLVED" for -105; "ERR_FAILED" for numbers without a name.
 std::string NetErrorName(int error);
 
-// The Chromium error for a failed WinHTTP call.
+// The Chromium error for a failed WinHTTP call: WinHTTP's own errors, and the
+// socket errors it passes through.
 int NetErrorFromWinHttp(DWORD winhttp_error);
 
 }  // namespace cef_engine

@@ -1,6 +1,7 @@
 // The exported C string functions. Conversions replace each ill-formed
 // sequence with U+FFFD the way Chromium does (one per maximal invalid
-// subpart), so that text never silently disappears.
+// subpart), so that text never silently disappears, and return 0 when they
+// had to.
 #include "include/internal/cef_string_types.h"
 
 #include <cstdlib>
@@ -81,18 +82,24 @@ void cef_string_utf8_clear(cef_string_utf8_t* str) {
 int cef_string_utf8_to_utf16(const char* src,
                              size_t src_len,
                              cef_string_utf16_t* output) {
-  std::wstring wide =
-      cef_engine::Utf8ToWide(std::string(src ? src : "", src ? src_len : 0));
-  return cef_string_utf16_set(reinterpret_cast<const char16*>(wide.data()),
-                              wide.size(), output, 1);
+  std::wstring wide;
+  const bool well_formed = cef_engine::ConvertUtf8ToWide(
+      std::string(src ? src : "", src ? src_len : 0), &wide);
+  const int written = cef_string_utf16_set(
+      reinterpret_cast<const char16*>(wide.data()), wide.size(), output, 1);
+  return well_formed ? written : 0;
 }
 
 int cef_string_utf16_to_utf8(const char16* src,
                              size_t src_len,
                              cef_string_utf8_t* output) {
-  std::string utf8 = cef_engine::WideToUtf8(std::wstring(
-      reinterpret_cast<const wchar_t*>(src ? src : L""), src ? src_len : 0));
-  return cef_string_utf8_set(utf8.data(), utf8.size(), output, 1);
+  std::string utf8;
+  const bool well_formed = cef_engine::ConvertWideToUtf8(
+      std::wstring(reinterpret_cast<const wchar_t*>(src ? src : L""),
+                   src ? src_len : 0),
+      &utf8);
+  const int written = cef_string_utf8_set(utf8.data(), utf8.size(), output, 1);
+  return well_formed ? written : 0;
 }
 
 }  // extern "C"

@@ -51,12 +51,13 @@ bool SecondByteValid(unsigned char lead, unsigned char second) {
 }
 
 // Decodes one code point at `*pos`, advancing past it; a maximal invalid
-// subpart gives U+FFFD.
-uint32_t DecodeUtf8(const std::string& s, size_t* pos) {
+// subpart gives U+FFFD and clears `*well_formed`.
+uint32_t DecodeUtf8(const std::string& s, size_t* pos, bool* well_formed) {
   unsigned char lead = static_cast<unsigned char>(s[*pos]);
   ++*pos;
   if (lead < 0x80)
     return lead;
+  *well_formed = false;
   int trail;
   uint32_t code_point;
   if (lead >= 0xC2 && lead <= 0xDF) {
@@ -82,40 +83,56 @@ uint32_t DecodeUtf8(const std::string& s, size_t* pos) {
     code_point = (code_point << 6) | (byte & 0x3F);
     ++*pos;
   }
+  *well_formed = true;
   return code_point;
 }
 
 }  // namespace
 
 std::wstring Utf8ToWide(const std::string& utf8) {
-  std::wstring out;
-  out.reserve(utf8.size());
-  size_t pos = 0;
-  while (pos < utf8.size())
-    AppendUtf16(DecodeUtf8(utf8, &pos), &out);
-  return out;
+  std::wstring wide;
+  ConvertUtf8ToWide(utf8, &wide);
+  return wide;
 }
 
 std::string WideToUtf8(const std::wstring& wide) {
-  std::string out;
-  out.reserve(wide.size());
+  std::string utf8;
+  ConvertWideToUtf8(wide, &utf8);
+  return utf8;
+}
+
+bool ConvertUtf8ToWide(const std::string& utf8, std::wstring* wide) {
+  wide->clear();
+  wide->reserve(utf8.size());
+  bool all_well_formed = true;
+  size_t pos = 0;
+  while (pos < utf8.size()) {
+    bool well_formed = true;
+    AppendUtf16(DecodeUtf8(utf8, &pos, &well_formed), wide);
+    all_well_formed = all_well_formed && well_formed;
+  }
+  return all_well_formed;
+}
+
+bool ConvertWideToUtf8(const std::wstring& wide, std::string* utf8) {
+  utf8->clear();
+  utf8->reserve(wide.size());
+  bool well_formed = true;
   for (size_t i = 0; i < wide.size(); ++i) {
     uint32_t unit = static_cast<uint16_t>(wide[i]);
     uint32_t code_point = unit;
-    if (unit >= 0xD800 && unit <= 0xDBFF && i + 1 < wide.size()) {
-      uint32_t next = static_cast<uint16_t>(wide[i + 1]);
-      if (next >= 0xDC00 && next <= 0xDFFF) {
-        code_point = 0x10000 + ((unit - 0xD800) << 10) + (next - 0xDC00);
-        ++i;
-      } else {
-        code_point = kReplacement;
-      }
+    uint32_t next =
+        i + 1 < wide.size() ? static_cast<uint16_t>(wide[i + 1]) : 0;
+    if (unit >= 0xD800 && unit <= 0xDBFF && next >= 0xDC00 && next <= 0xDFFF) {
+      code_point = 0x10000 + ((unit - 0xD800) << 10) + (next - 0xDC00);
+      ++i;
     } else if (unit >= 0xD800 && unit <= 0xDFFF) {
       code_point = kReplacement;
+      well_formed = false;
     }
-    AppendUtf8(code_point, &out);
+    AppendUtf8(code_point, utf8);
   }
-  return out;
+  return well_formed;
 }
 
 }  // namespace cef_engine

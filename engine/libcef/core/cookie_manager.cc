@@ -92,12 +92,13 @@ class CookieManagerImpl : public CefCookieManager {
     std::string host = url.empty() ? std::string() : HostOf(url.ToString());
     if (!url.empty() && host.empty())
       return false;
-    // Gone at once, so that no request made after this call still sends them.
-    int deleted = CookieJar::Get().Delete(host, cookie_name.ToString());
-    if (callback)
-      PostToThread(TID_UI,
-                   [callback, deleted] { callback->OnComplete(deleted); });
-    return true;
+    // As in CEF, the deletion runs later; the callback hears when it is done.
+    std::string name = url.empty() ? std::string() : cookie_name.ToString();
+    return PostToThread(TID_UI, [host, name, callback] {
+      int deleted = CookieJar::Get().Delete(host, name);
+      if (callback)
+        callback->OnComplete(deleted);
+    });
   }
 
  private:
