@@ -584,10 +584,11 @@ TEST_F(EngineBrowserTest, OnlyARegularCloseRunsThePagesUnload) {
   }
 }
 
-// A parent destroyed while the browser window is being made: that window
-// never came to exist for the client, so nothing is reported and no renderer
-// starts.
-TEST_F(EngineBrowserTest, ParentGoneWhileTheWindowIsMadeReportsNothing) {
+// A parent destroyed while the browser window is being made. Wine ends that
+// window either inside its creation (the window never came to exist for the
+// client: nothing reported, no renderer) or just after it (an ordinary
+// browser that closes); either way no browser is left.
+TEST_F(EngineBrowserTest, ParentGoneWhileTheWindowIsMadeLeavesNoBrowser) {
   DestroyWindow(parent_);
   parent_ = qln_test::CreateTestWindow(L"engine browser doomed parent",
                                        qln_test::DestroyAtChildCreation);
@@ -599,9 +600,15 @@ TEST_F(EngineBrowserTest, ParentGoneWhileTheWindowIsMadeReportsNothing) {
       CefBrowserSettings(), nullptr, nullptr));
   ASSERT_TRUE(qln_test::PumpUntil([this] { return !IsWindow(parent_); }));
   qln_test::PumpFor(500);
-  EXPECT_EQ(std::vector<std::string>{}, client_->Events());
-  EXPECT_EQ(processes_before, cef_probe::Subprocesses().size());
-  EXPECT_EQ(0, cef_probe::LiveBrowsers());
+  if (client_->FindEvent("created") < 0) {
+    EXPECT_EQ(std::vector<std::string>{}, client_->Events());
+    EXPECT_EQ(processes_before, cef_probe::Subprocesses().size());
+  } else {
+    EXPECT_TRUE(qln_test::PumpUntil(
+        [this] { return client_->FindEvent("before-close") >= 0; }, kWaitMs));
+  }
+  EXPECT_TRUE(qln_test::PumpUntil([] { return cef_probe::LiveBrowsers() == 0; },
+                                  kWaitMs));
 }
 
 // Wine ends the child window of a parent whose thread ends with WM_NCDESTROY

@@ -2,6 +2,7 @@
 // record's size rules, null callbacks, borrowed records, and the odd handles.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <memory>
 #include <thread>
@@ -327,9 +328,11 @@ TEST(BrowserLifecycle, DestroyRunsThePagesUnloadBeforeTheClose) {
   EXPECT_TRUE(WaitForBaselineObjects());
 }
 
-// A browser whose window never came to exist: no callback at all (no
-// on_closed with a null handle), no renderer, nothing left behind.
-TEST(BrowserLifecycle, ParentGoneWhileTheWindowIsMadeReportsNothing) {
+// A parent destroyed while the browser's window is made. Wine ends that child
+// either inside its creation or just after it, as the threads meet: the first
+// reports nothing and starts no renderer; the second is an ordinary browser
+// whose close carries the handle on_created gave. Never a null handle.
+TEST(BrowserLifecycle, ParentGoneWhileTheWindowIsMadeReportsNoWindowlessBrowser) {
   const HWND parent =
       CreateTestWindow(L"qln parent gone early", DestroyAtChildCreation);
   HostBrowser browser(Pages().Url("/plain"));
@@ -338,8 +341,22 @@ TEST(BrowserLifecycle, ParentGoneWhileTheWindowIsMadeReportsNothing) {
   Api().browser_create3(&params);
   ASSERT_TRUE(PumpUntil([parent] { return !IsWindow(parent); }));
   PumpFor(500);
-  EXPECT_TRUE(browser.events().empty());
-  EXPECT_EQ(cef_probe::Subprocesses().size(), processes);
+  if (browser.count(CallbackEvent::kCreated) == 0) {
+    EXPECT_TRUE(browser.events().empty());
+    EXPECT_EQ(cef_probe::Subprocesses().size(), processes);
+  } else {
+    ASSERT_TRUE(browser.WaitClosed());
+    const HWND created = browser.events(CallbackEvent::kCreated)[0].window;
+    EXPECT_NE(created, nullptr);
+    EXPECT_EQ(browser.events(CallbackEvent::kClosed)[0].window, created);
+    // Its registry entry stays until the host destroys it.
+    EXPECT_TRUE(Api().browser_destroy(created));
+    EXPECT_TRUE(PumpUntil([processes] {
+      const auto all = cef_probe::Subprocesses();
+      return std::none_of(all.begin() + processes, all.end(),
+                          [](const auto& p) { return p.running; });
+    }));
+  }
   EXPECT_EQ(HostBrowser::stray_calls(), 0);
   EXPECT_TRUE(WaitForBaselineObjects());
 }
