@@ -171,13 +171,6 @@ void BrowserImpl::SendToRenderer(IpcMessage message) {
   });
 }
 
-void BrowserImpl::RunOnUi(std::function<void()> task) {
-  if (OnUiThread())
-    task();
-  else
-    PostToUi(std::move(task));
-}
-
 // A script waits for the renderer's frame, which exists once the frame's
 // first document has been sent; it is dropped only with its frame.
 void BrowserImpl::SendScript(int64 frame_id, IpcMessage script) {

@@ -7,7 +7,6 @@
 #include <windows.h>
 
 #include <atomic>
-#include <functional>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -105,9 +104,6 @@ class BrowserImpl : public CefBrowser, public CefBrowserHost {
   void UpdateLoadingState();
   void DetachChildren(CefRefPtr<FrameImpl> frame);
   void SetDocumentTitle(CefRefPtr<FrameImpl> frame, const std::string& title);
-
-  // Now when on the UI thread, else in a task there.
-  void RunOnUi(std::function<void()> task);
 
   // Scripts (browser_impl.cc).
   void SendScript(int64 frame_id, IpcMessage script);

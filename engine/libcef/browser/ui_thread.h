@@ -18,6 +18,14 @@ inline bool OnUiThread() {
   return CurrentlyOn(TID_UI);
 }
 
+// Now when called on the UI thread, else in a task there.
+inline void RunOnUi(std::function<void()> task) {
+  if (OnUiThread())
+    task();
+  else
+    PostToUi(std::move(task));
+}
+
 }  // namespace cef_engine
 
 #endif  // CEF_LIBCEF_BROWSER_UI_THREAD_H_

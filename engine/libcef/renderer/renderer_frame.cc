@@ -87,10 +87,6 @@ void RendererFrame::AddConsoleMessage(cef_log_severity_t level,
   browser_->Send(out);
 }
 
-}  // namespace cef_engine
-
-namespace cef_engine {
-
 void RendererFrame::set_context(CefRefPtr<V8ContextImpl> context) {
   if (context == context_)
     return;
