@@ -1,19 +1,11 @@
 #include "silent_server.h"
 
+#include "test_support.h"
+
 namespace qln_test {
 
 SilentServer::SilentServer() {
-  WSADATA data;
-  WSAStartup(MAKEWORD(2, 2), &data);
-  listener_ = socket(AF_INET, SOCK_STREAM, IPPROTO_TCP);
-  sockaddr_in address = {};
-  address.sin_family = AF_INET;
-  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-  bind(listener_, reinterpret_cast<sockaddr*>(&address), sizeof(address));
-  listen(listener_, 8);
-  int length = sizeof(address);
-  getsockname(listener_, reinterpret_cast<sockaddr*>(&address), &length);
-  port_ = ntohs(address.sin_port);
+  listener_ = ListenOnLoopback(8, &port_);
   thread_ = std::thread([this] {
     SOCKET client;
     while ((client = accept(listener_, nullptr, nullptr)) != INVALID_SOCKET) {

@@ -1,7 +1,7 @@
 // A loopback server that accepts connections and never answers, so that a
 // navigation there stays pending until something replaces it.
-#ifndef QLN_TESTS_INTEGRATION_SILENT_SERVER_H_
-#define QLN_TESTS_INTEGRATION_SILENT_SERVER_H_
+#ifndef QLN_TESTS_COMMON_SILENT_SERVER_H_
+#define QLN_TESTS_COMMON_SILENT_SERVER_H_
 
 #include <winsock2.h>
 
@@ -32,4 +32,4 @@ class SilentServer {
 
 }  // namespace qln_test
 
-#endif  // QLN_TESTS_INTEGRATION_SILENT_SERVER_H_
+#endif  // QLN_TESTS_COMMON_SILENT_SERVER_H_

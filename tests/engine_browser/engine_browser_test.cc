@@ -15,6 +15,7 @@
 #include "include/test/cef_test_probe.h"
 #include "include/wrapper/cef_closure_task.h"
 #include "recording_client.h"
+#include "silent_server.h"
 #include "test_engine.h"
 #include "test_support.h"
 
@@ -50,20 +51,6 @@ LRESULT CALLBACK CountingWindowProc(HWND window,
     ++wm_close_count;
   return DefWindowProcW(window, message, wparam, lparam);
 }
-
-// A loopback port that accepts connections and never answers.
-class SilentServer {
- public:
-  SilentServer() { socket_ = qln_test::ListenOnLoopback(8, &port_); }
-  ~SilentServer() { closesocket(socket_); }
-  std::string Url() const {
-    return "http://127.0.0.1:" + std::to_string(port_) + "/silent";
-  }
-
- private:
-  SOCKET socket_;
-  int port_ = 0;
-};
 
 // A loopback server that reads each request and then closes the connection
 // without an answer. (A reset instead does not come through Wine's WinHTTP
@@ -270,7 +257,7 @@ TEST_F(EngineBrowserTest, PageScriptReachesTheClientAndTheProbe) {
 // Scripts for a frame the renderer does not have yet wait for it and then run
 // in order; a frame that goes first takes its scripts with it.
 TEST_F(EngineBrowserTest, ScriptsWaitForTheRenderersFrame) {
-  SilentServer silent;
+  qln_test::SilentServer silent;
   qln_test::HttpServer server;
   server.Route("/child-waits",
                "<iframe src=\"" + silent.Url() + "\"></iframe>");
@@ -357,7 +344,7 @@ TEST_F(EngineBrowserTest, LoadsEndOrFailWithChromiumErrors) {
 // reported as aborted and nothing else; one replaced after its document
 // committed also ends.
 TEST_F(EngineBrowserTest, CancelledAndReplacedNavigationsAreAborted) {
-  SilentServer silent;
+  qln_test::SilentServer silent;
   qln_test::HttpServer server;
   server.Route("/waits", "<title>Waits</title><iframe src=\"" + silent.Url() +
                              "\"></iframe>");
@@ -411,7 +398,7 @@ TEST_F(EngineBrowserTest, CancelledAndReplacedNavigationsAreAborted) {
 }
 
 TEST_F(EngineBrowserTest, ScriptNavigationsLoadAndReplaceEachOther) {
-  SilentServer silent;
+  qln_test::SilentServer silent;
   qln_test::HttpServer server;
   server.Route("/replacement", "<title>Replacement</title>");
   server.Route("/moving", "<script>location.href = '" + silent.Url() +

@@ -203,21 +203,6 @@ QLN_CHILD_CASE(first_call) {
   return 0;
 }
 
-int g_refused_callbacks = 0;
-
-void QLN_CEF_CALL CountCreated(HWND, void*) {
-  ++g_refused_callbacks;
-}
-void QLN_CEF_CALL CountQuery(const char*, void*) {
-  ++g_refused_callbacks;
-}
-void QLN_CEF_CALL CountClosed(HWND, void*) {
-  ++g_refused_callbacks;
-}
-void QLN_CEF_CALL CountLoadEnd(void*) {
-  ++g_refused_callbacks;
-}
-
 // A browser asked for after shut-down: the engine refuses the task, which
 // goes with its copies, and no callback ever comes.
 QLN_CHILD_CASE(refused_create) {
@@ -230,21 +215,13 @@ QLN_CHILD_CASE(refused_create) {
   api.shutdown();
   api.delete_all_cookies();  // The library object, made before counting.
   const int before = cef_probe::LiveObjects();
-  const std::string url = "about:blank";
-  qln_cef_browser_params browser = {};
-  browser.size = sizeof(browser);
-  browser.parent = parent;
-  browser.right = 100;
-  browser.bottom = 100;
-  browser.url = url.data();
-  browser.url_length = static_cast<uint32_t>(url.size());
-  browser.on_created = CountCreated;
-  browser.on_query = CountQuery;
-  browser.on_closed = CountClosed;
-  browser.on_load_end = CountLoadEnd;
-  api.browser_create3(&browser);
+  HostBrowser browser("about:blank");
+  const qln_cef_browser_params record =
+      browser.Params(parent, {0, 0, 100, 100});
+  api.browser_create3(&record);
   PumpFor(1000);
-  Report("callbacks", g_refused_callbacks);
+  Report("callbacks", static_cast<int>(browser.events().size()) +
+                          HostBrowser::stray_calls());
   Report("objects_added", cef_probe::LiveObjects() - before);
   DestroyWindow(parent);
   return 0;
